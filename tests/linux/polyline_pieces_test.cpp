@@ -19,6 +19,8 @@ struct Case {
     std::function<double(int)> value;  // 0 to 1 for point i
     int points = 60;
     QRect userClip = {};  // empty: none
+    QRect exposed = {};   // the part a paint shows (its clip); empty: the whole picture
+    bool drawsInside = true;  // whether the line reaches into that part at all
 };
 
 QPolygonF Points(const Case& c) {
@@ -37,11 +39,15 @@ QImage Draw(const Case& c, const std::function<void(QPainter&, const QPolygonF&)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(40, 50, 168), c.penWidth));
-    if (!c.userClip.isEmpty()) p.setClipRect(c.userClip);
+    // A widget's paint is clipped to its exposed part by the system, beneath the painter's clip.
+    if (!c.exposed.isEmpty()) p.setClipRect(c.exposed);
+    if (!c.userClip.isEmpty()) p.setClipRect(c.userClip, c.exposed.isEmpty() ? Qt::ReplaceClip : Qt::IntersectClip);
     draw(p, Points(c));
-    EXPECT_EQ(p.hasClipping(), !c.userClip.isEmpty()) << c.name << ": the painter's clip was not restored";
+    EXPECT_EQ(p.hasClipping(), !c.userClip.isEmpty() || !c.exposed.isEmpty()) << c.name << ": the painter's clip was not restored";
     return img;
 }
+
+QRect Exposed(const Case& c) { return c.exposed.isEmpty() ? QRect(QPoint(0, 0), c.size) : c.exposed; }
 
 double Noise(int i, unsigned seed, double amplitude) {
     std::mt19937 rng(seed + static_cast<unsigned>(i) * 7919u);
@@ -71,6 +77,16 @@ std::vector<Case> Cases() {
         {"just enough points for two pieces", kChart, 2, [](int i) { return Noise(i, 6, 1.0); }, 9},
         {"points on whole pixel columns", QSize(95, 129), 2, [](int i) { return Noise(i, 7, 1.0); }, 55},
         {"inside a clip of the caller's", kChart, 2, [](int i) { return Noise(i, 8, 1.0); }, 60, QRect(100, 20, 333, 90)},
+        {"a paint of a few columns", kChart, 2, [](int i) { return Noise(i, 9, 1.0); }, 60, {}, QRect(301, 0, 37, 129)},
+        {"a paint of a few rows", kChart, 2, [](int i) { return Noise(i, 10, 1.0); }, 60, {}, QRect(0, 61, 793, 3)},
+        {"a paint of the row at a flat line's lower edge", kChart, 2, [](int) { return 0.5; }, 60, {}, QRect(0, 65, 793, 1)},
+        {"a paint of one pixel", kChart, 2, [](int i) { return 0.5 + Noise(i, 11, 0.02); }, 60, {}, QRect(400, 64, 1, 1)},
+        {"a paint of the rows just below an idle line", kChart, 2, [](int i) { return Noise(i, 12, 0.01); }, 60, {},
+         QRect(0, 127, 793, 2), false},
+        {"a paint of a few rows of a short line", kChart, 2, [](int i) { return Noise(i, 13, 1.0); }, 8, {},
+         QRect(0, 40, 793, 4)},
+        {"a paint below a short line", kChart, 2, [](int i) { return 0.9 + Noise(i, 14, 0.1); }, 8, {},
+         QRect(0, 100, 793, 29), false},
     };
 }
 
@@ -78,7 +94,9 @@ TEST(PolylinePieces, DrawTheSamePixelsAsOneLine) {
     MakeApplication();
     for (const Case& c : Cases()) {
         const QImage whole = Draw(c, [](QPainter& p, const QPolygonF& pts) { p.drawPolyline(pts); });
-        const QImage pieces = Draw(c, [&c](QPainter& p, const QPolygonF& pts) { ui::qt::DrawPolylineInPieces(p, pts, c.size); });
+        const QImage pieces = Draw(c, [&c](QPainter& p, const QPolygonF& pts) {
+            ui::qt::DrawPolylineInPieces(p, pts, c.size, Exposed(c));
+        });
         int differing = 0;
         QPoint first(-1, -1);
         for (int y = 0; y < whole.height(); ++y) {
@@ -87,8 +105,9 @@ TEST(PolylinePieces, DrawTheSamePixelsAsOneLine) {
             }
         }
         EXPECT_EQ(differing, 0) << c.name << ": first at " << first.x() << "," << first.y();
-        // The line was drawn at all (a fixture that draws nothing would pass the comparison).
-        EXPECT_NE(whole, Draw(c, [](QPainter&, const QPolygonF&) {})) << c.name;
+        // The line was drawn at all (a fixture that draws nothing would pass the comparison), or
+        // it does not reach into the exposed part, as the fixture means.
+        EXPECT_EQ(whole != Draw(c, [](QPainter&, const QPolygonF&) {}), c.drawsInside) << c.name;
     }
 }
 
@@ -98,7 +117,8 @@ TEST(PolylinePieces, RegionHoldsEveryPixelTheLineChanges) {
     std::vector<Case> cases = Cases();
     cases.push_back({"a lone point", kChart, 2, [](int) { return 0.5; }, 1});
     cases.push_back({"a lone point at the top", kChart, 2, [](int) { return 1.0; }, 1});
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
+        c.exposed = {};  // the whole line, wherever a paint would show it
         const auto draw = [&c](QPainter& p, const QPolygonF& pts) {
             p.setBrush(p.pen().color());
             if (pts.size() == 1) p.drawEllipse(pts.front(), 2, 2);

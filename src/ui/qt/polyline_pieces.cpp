@@ -12,15 +12,28 @@ constexpr int kPieceSegments = 4;
 // How far a segment's pixels reach beyond the box of its end points: half the pen each side, a
 // square cap's corner a little further, a pixel of antialiasing and one for rounding.
 qreal PixelReach(qreal penWidth) { return std::ceil(std::max<qreal>(1.0, penWidth)) + 2; }
+
+// The pixels that segments from..to of a polyline may change.
+QRect SegmentsBounds(const QPolygonF& points, int from, int to, qreal reach) {
+    qreal left = points[from].x(), right = left, top = points[from].y(), bottom = top;
+    for (int i = from + 1; i <= to; ++i) {
+        left = std::min(left, points[i].x());
+        right = std::max(right, points[i].x());
+        top = std::min(top, points[i].y());
+        bottom = std::max(bottom, points[i].y());
+    }
+    return QRectF(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach)).toAlignedRect();
+}
+
 }  // namespace
 
-void DrawPolylineInPieces(QPainter& p, const QPolygonF& points, const QSize& area) {
+void DrawPolylineInPieces(QPainter& p, const QPolygonF& points, const QSize& area, const QRect& exposed) {
     const int n = static_cast<int>(points.size());
+    const qreal reach = PixelReach(p.pen().widthF());
     if (n < 2 * kPieceSegments + 1) {
-        p.drawPolyline(points);
+        if (n > 0 && SegmentsBounds(points, 0, n - 1, reach).intersects(exposed)) p.drawPolyline(points);
         return;
     }
-    const qreal reach = PixelReach(p.pen().widthF());
     const bool clipped = p.hasClipping();
     const QRegion outerClip = p.clipRegion();
     for (int start = 0; start < n - 1; start += kPieceSegments) {
@@ -34,6 +47,7 @@ void DrawPolylineInPieces(QPainter& p, const QPolygonF& points, const QSize& are
         while (from > 0 && points[start].x() - points[from].x() < reach) --from;
         while (to < n - 1 && points[to].x() - points[end].x() < reach) ++to;
         const QRect columns(left, 0, right - left, area.height());
+        if (!columns.intersects(exposed) || !SegmentsBounds(points, from, to, reach).intersects(exposed)) continue;
         if (clipped) {
             p.setClipRegion(outerClip.intersected(columns));
         } else {
@@ -48,14 +62,7 @@ void DrawPolylineInPieces(QPainter& p, const QPolygonF& points, const QSize& are
 QRect PolylineBounds(const QPolygonF& points, qreal penWidth, qreal dotRadius) {
     if (points.isEmpty()) return {};
     const qreal reach = points.size() == 1 ? dotRadius + PixelReach(penWidth) : PixelReach(penWidth);
-    qreal left = points.front().x(), right = left, top = points.front().y(), bottom = top;
-    for (const QPointF& p : points) {
-        left = std::min(left, p.x());
-        right = std::max(right, p.x());
-        top = std::min(top, p.y());
-        bottom = std::max(bottom, p.y());
-    }
-    return QRectF(QPointF(left - reach, top - reach), QPointF(right + reach, bottom + reach)).toAlignedRect();
+    return SegmentsBounds(points, 0, static_cast<int>(points.size()) - 1, reach);
 }
 
 }  // namespace ui::qt

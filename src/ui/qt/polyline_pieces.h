@@ -14,7 +14,9 @@ namespace ui::qt {
 // line; the columns of the pieces tile the painter's width, so the result is pixel for pixel
 // the line drawn in one call, at a fraction of the cost. The painter's pen, render hints and
 // clip are used as they stand; points must be in order of increasing x, within area.
-void DrawPolylineInPieces(QPainter& p, const QPolygonF& points, const QSize& area);
+// Only the pieces that reach into exposed are drawn: a paint of a few rows (a neighbour's
+// repaint overlapping the chart's edge) strokes nothing that the paint could not show.
+void DrawPolylineInPieces(QPainter& p, const QPolygonF& points, const QSize& area, const QRect& exposed);
 
 // The rectangle of pixels that a polyline, or a dot (one point, drawn as a circle of
 // dotRadius), drawn antialiased with a pen of this width may change: around its points, wide

@@ -283,7 +283,7 @@ void ChartWidget::paintEvent(QPaintEvent* e) {
     QRect line;
     for (const QPolygonF& run : runs()) {
         if (run.size() == 1) p.drawEllipse(run.front(), kDotRadius, kDotRadius);
-        else DrawPolylineInPieces(p, run, size());
+        else DrawPolylineInPieces(p, run, size(), e->rect());
         line |= PolylineBounds(run, kPenWidth, kDotRadius);
     }
     // On screen now: the line inside the part just painted, and outside it whatever an earlier
