@@ -21,6 +21,7 @@
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/trace.h"
+#include "ui/qt/caption_label.h"
 #include "ui/qt/qt_widgets.h"
 
 namespace ui::qt {
@@ -135,7 +136,7 @@ void QtHost::realize(Form& f) {
         bool clicks = false;
         switch (c->kind()) {
             case ControlKind::Label: {
-                auto* l = new QLabel(parent);
+                auto* l = new CaptionLabel(parent);
                 l->setWordWrap(true);
                 l->setAlignment(ToQt(c->alignment));
                 l->setTextFormat(Qt::PlainText);
@@ -311,7 +312,7 @@ void QtHost::applyControl(Control& c) {
     const QSignalBlocker block(w);
     switch (c.kind()) {
         case ControlKind::Label: {
-            auto* l = static_cast<QLabel*>(w);
+            auto* l = static_cast<CaptionLabel*>(w);
             const QString text = QString::fromStdString(static_cast<Label&>(c).caption());
             if (l->text() != text) l->setText(text);
             // Measuring a caption lays its text out: a hidden window's labels are fitted when
@@ -379,10 +380,10 @@ void QtHost::applyControl(Control& c) {
 // their label: a left-aligned single-line caption grows to the right, up to the edge of its
 // window or frame, instead of being cut. Labels drawn for several lines wrap within their box
 // as designed.
-void QtHost::fitLabel(const Control& c, QLabel& l) const {
+void QtHost::fitLabel(const Control& c, CaptionLabel& l) const {
     const bool oneLineDesign = px(c.rect.height) < 2 * l.fontMetrics().height();
     if (c.alignment == Alignment::Left && oneLineDesign && !l.text().contains('\n')) {
-        const int needed = l.fontMetrics().horizontalAdvance(l.text()) + 2;
+        const int needed = l.captionAdvance() + 2;
         const int room = l.parentWidget() ? l.parentWidget()->width() - l.x() : needed;
         const int width = std::max(px(c.rect.width), std::min(needed, room));
         // Each change of the wrap mode lays the label out again.
@@ -413,7 +414,7 @@ void QtHost::show(Form& f) {
     if (!w) return;
     hiddenToTray_.erase(&f);
     for (Control* c : f.controls()) {
-        if (c->kind() == ControlKind::Label && widgetOf(*c)) fitLabel(*c, *static_cast<QLabel*>(widgetOf(*c)));
+        if (c->kind() == ControlKind::Label && widgetOf(*c)) fitLabel(*c, *static_cast<CaptionLabel*>(widgetOf(*c)));
     }
     switch (f.windowState()) {
         case WindowState::Minimized: w->showMinimized(); break;

@@ -10,12 +10,12 @@
 #include <memory>
 #include <set>
 
-class QLabel;
-
 #include "platform/short_date.h"
 #include "ui/host.h"
 
 namespace ui::qt {
+
+class CaptionLabel;
 
 class QtHost : public QObject, public Host {
 public:
@@ -53,7 +53,7 @@ public:
 
 private:
     void applyControl(Control& c);
-    void fitLabel(const Control& c, QLabel& l) const;
+    void fitLabel(const Control& c, CaptionLabel& l) const;
     void applyGeometry(Form& f);
     void createTrayIcon();
     void trayUnavailable();

@@ -1,0 +1,91 @@
+#include "ui/qt/caption_label.h"
+
+#include <QPainter>
+#include <QStyleOption>
+
+namespace ui::qt {
+
+CaptionLabel::CaptionLabel(QWidget* parent) : QLabel(parent) {}
+
+namespace {
+// Whether the text is one plain line: no character that text drawing replaces or breaks at.
+bool OnePlainLine(const QString& t) {
+    for (QChar ch : t) {
+        if (ch == u'\n' || ch == u'\r' || ch == u'\t' || ch == QChar::LineSeparator || ch == u'\x9c') return false;
+    }
+    return !t.isRightToLeft();
+}
+}  // namespace
+
+bool CaptionLabel::drawsItself() const {
+    if (text().isEmpty() || textFormat() != Qt::PlainText || wordWrap() || !isEnabled()) return false;
+    if (frameWidth() != 0 || margin() != 0 || indent() > 0 || contentsRect() != rect()) return false;
+    if ((alignment() & Qt::AlignVertical_Mask) != Qt::AlignTop) return false;
+    return layoutDirection() == Qt::LeftToRight && OnePlainLine(text());
+}
+
+const QTextLayout& CaptionLabel::layout() {
+    if (!laidOut_ || laidOutText_ != text()) {
+        laidOutText_ = text();
+        layout_.clearLayout();
+        layout_.setText(laidOutText_);
+        layout_.setFont(font());
+        // As the style's text drawing lays out an unwrapped line: left to right, aligned by
+        // placing the line, no width limit.
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setAlignment(Qt::AlignLeft);
+        layout_.setTextOption(option);
+        layout_.setCacheEnabled(true);
+        layout_.beginLayout();
+        QTextLine line = layout_.createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout_.endLayout();
+        laidOut_ = true;
+    }
+    return layout_;
+}
+
+int CaptionLabel::captionAdvance() {
+    if (text().isEmpty()) return 0;
+    if (!OnePlainLine(text())) return fontMetrics().horizontalAdvance(text());
+    const QTextLayout& l = layout();
+    return l.lineCount() > 0 ? qRound(l.lineAt(0).horizontalAdvance()) : 0;
+}
+
+void CaptionLabel::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) laidOut_ = false;
+    QLabel::changeEvent(e);
+}
+
+// Where the style draws a one-line caption: at the top of the label, the line's advance placed
+// by the horizontal alignment, clipped to the label when it does not fit.
+void CaptionLabel::paintEvent(QPaintEvent* e) {
+    if (!drawsItself()) {
+        QLabel::paintEvent(e);
+        return;
+    }
+    const QTextLayout& l = layout();
+    if (l.lineCount() == 0) return;
+    const QTextLine line = l.lineAt(0);
+    const QRect r = rect();
+    const qreal advance = line.horizontalAdvance();
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    qreal x = 0;
+    if (align & Qt::AlignRight) x = r.width() - advance;
+    else if (align & Qt::AlignHCenter) x = (r.width() - advance) / 2;
+
+    QStyleOption opt;
+    opt.initFrom(this);
+    QPainter p(this);
+    p.setPen(QPen(opt.palette.brush(foregroundRole()), 0));
+    const QRectF bounds(r.x() + (align & (Qt::AlignRight | Qt::AlignHCenter) ? x : 0), r.y(), line.naturalTextWidth(),
+                        line.height());
+    if (!QRectF(r).contains(bounds)) p.setClipRect(r, Qt::IntersectClip);
+    line.draw(&p, QPointF(r.x() + x, r.y()));
+}
+
+}  // namespace ui::qt
