@@ -83,7 +83,8 @@ TEST_F(QtHostTest, AControlKeepsTheMouseFromTheFormBeneath) {
 }
 
 // A form's background picture, drawn from the palette the file keeps, shows the picture's own
-// pixels: in a whole paint, in a part (a label's repaint), and stretched to the window.
+// pixels: in a whole paint, in a part (a label's repaint), in a part painted again from the
+// copy kept of its rows, and stretched to the window.
 class frmPicture : public ui::Form {
 public:
     static constexpr const char* kName = "frmPicture";
@@ -106,7 +107,13 @@ TEST_F(QtHostTest, AFormsBackgroundShowsThePicturesPixels) {
         QRect part;  // empty: the whole window
     };
     for (const Case& c : {Case{"whole, at its own size", false, {}}, Case{"a part", false, {37, 101, 90, 23}},
-                          Case{"stretched, whole", true, {}}, Case{"stretched, a part", true, {5, 150, 200, 40}}}) {
+                          Case{"the same part again", false, {37, 101, 90, 23}},
+                          Case{"a narrower part of the same rows", false, {61, 101, 40, 23}},
+                          Case{"a part of the same rows and one more", false, {61, 101, 40, 24}},
+                          Case{"a few rows of the part", false, {0, 110, 300, 3}},
+                          Case{"stretched, whole", true, {}}, Case{"stretched, a part", true, {5, 150, 200, 40}},
+                          Case{"stretched, a part of the same rows", true, {50, 160, 20, 10}},
+                          Case{"at its own size again, the same rows", false, {50, 160, 20, 10}}}) {
         f.stretchPicture = c.stretch;
         const QSize size = w->size();
         const QImage expected = (c.stretch ? file.scaled(size) : file).convertToFormat(QImage::Format_RGB32);

@@ -40,10 +40,18 @@ private:
     void reportGeometry();
     void relayMouse(QMouseEvent* e, bool released);
     // Kept as the file holds it (a palette picture keeps one byte a pixel): converting it to
-    // the screen's format would hold four. Only the painted part is converted, at each paint.
+    // the screen's format would hold four. Only the painted part is converted.
     QImage background_;
     bool backgroundLoaded_ = false;
     QImage stretched_;  // the background at the window's size
+    // The parts painted most recently, in the screen's format, newest first: the labels that
+    // change every second repaint the same parts of the background each time.
+    struct ConvertedPart {
+        QRect rect;
+        QImage pixels;
+    };
+    std::vector<ConvertedPart> converted_;
+    bool convertedStretched_ = false;  // whether they are parts of the stretched picture
     float tpp_;
 };
 
