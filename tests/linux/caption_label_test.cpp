@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
+#include <QScreen>
+#include <QWindow>
 
 #include "ui/qt/caption_label.h"
 
@@ -114,6 +116,66 @@ TEST(CaptionLabel, LooksLikeAQLabelWithTheSameCaption) {
     blank.resize(191, 40);
     EXPECT_NE(Render(sample), Render(blank));
     EXPECT_GT(compared, 0);
+}
+
+// What the window shows now: the offscreen platform's grab is its backing store, with whatever
+// earlier paints left outside the parts repainted since.
+QImage OnScreen(QWidget& window) {
+    QCoreApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A caption that changes repaints only from its first changed glyph; what stays on screen of the
+// earlier caption must be exactly what the new caption draws there.
+TEST(CaptionLabel, ARepaintOfTheChangedPartLeavesTheWholeNewCaption) {
+    MakeApplication();
+    struct Change {
+        QFont font;
+        Qt::Alignment align;
+        const char* before;
+        const char* after;
+    };
+    const QFont arial = Font("Arial", 9.75, true), calibri = Font("Calibri", 18, true);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Change changes[] = {
+        {arial, left, "Uptime = 0 D, 1 H, 23 M, 45 S", "Uptime = 0 D, 1 H, 23 M, 46 S"},
+        {arial, left, "Uptime = 0 D, 1 H, 59 M, 59 S", "Uptime = 0 D, 2 H, 0 M, 0 S"},
+        {arial, left, "Current CPU Usage:  9.99%", "Current CPU Usage:  10.00%"},
+        {arial, left, "AVG CPU Usage (Last 60 secs):  12.35%", "AVG CPU Usage (Last 60 secs):  .45%"},
+        {arial, left, "AVG CPU Usage:  ", "AVG CPU Usage (Last 1 secs):  %"},
+        {calibri, left, "Tj fj AV 7", "Ta fa AW 7"},
+        {calibri, left, "xjyj", "xaya"},
+        {calibri, left, "shorter", "shorter and longer"},
+        {calibri, left, "shorter and longer", "shorter"},
+        {calibri, left, "same glyphs", "same glyphs"},
+        {calibri, left, "one line", "two\nlines"},
+        {calibri, left, "two\nlines", "one line"},
+        {calibri, Qt::AlignHCenter | Qt::AlignTop, "12:00 PM", "12:01 PM"},
+        {calibri, Qt::AlignRight | Qt::AlignTop, "Last Visit: ", "Next Visit: "},
+    };
+    for (const Change& c : changes) {
+        QWidget window;
+        window.setGeometry(0, 0, 340, 60);
+        window.setAutoFillBackground(true);
+        QPalette ground = window.palette();
+        ground.setColor(QPalette::Window, QColor(214, 226, 240));
+        window.setPalette(ground);
+        ui::qt::CaptionLabel label(&window);
+        label.setTextFormat(Qt::PlainText);
+        label.setFont(c.font);
+        label.setAlignment(c.align);
+        label.setGeometry(7, 5, 320, 50);
+        label.setCaption(QString::fromUtf8(c.before));
+        window.show();
+        const QImage first = OnScreen(window);
+        label.setCaption(QString::fromUtf8(c.after));
+        const QImage changed = OnScreen(window);
+        window.repaint();
+        const QImage whole = OnScreen(window);
+        EXPECT_EQ(label.text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(changed, whole) << c.before << " -> " << c.after;
+        EXPECT_EQ(first == whole, std::string(c.before) == c.after) << c.before << " -> " << c.after;
+    }
 }
 
 TEST(CaptionLabel, MeasuresItsCaptionAsFontMetricsDo) {

@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 
 namespace ui::qt {
 
@@ -15,6 +17,16 @@ bool OnePlainLine(const QString& t) {
     }
     return !t.isRightToLeft();
 }
+
+// Where a caption begins to differ from an earlier one: at the word that holds the first changed
+// character. Shaping joins characters into ligatures and kerns pairs only within a word, so the
+// glyphs before that word's blank are the same in both.
+int FirstChangedWord(const QString& before, const QString& after) {
+    const auto [b, a] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
+    const qsizetype changed = b - before.begin();
+    const qsizetype blank = before.left(changed).lastIndexOf(u' ');
+    return static_cast<int>(blank < 0 ? 0 : blank);
+}
 }  // namespace
 
 bool CaptionLabel::drawsItself() const {
@@ -22,6 +34,35 @@ bool CaptionLabel::drawsItself() const {
     if (frameWidth() != 0 || margin() != 0 || indent() > 0 || contentsRect() != rect()) return false;
     if ((alignment() & Qt::AlignVertical_Mask) != Qt::AlignTop) return false;
     return layoutDirection() == Qt::LeftToRight && OnePlainLine(text());
+}
+
+bool CaptionLabel::repaintsChangesOnly() const {
+    return isVisible() && updatesEnabled() && drawsItself() &&
+           !(QStyle::visualAlignment(Qt::LeftToRight, alignment()) & (Qt::AlignRight | Qt::AlignHCenter | Qt::AlignJustify));
+}
+
+void CaptionLabel::setCaption(const QString& caption) {
+    if (caption == text()) return;
+    if (!repaintsChangesOnly()) {
+        setText(caption);
+        return;
+    }
+    const int word = FirstChangedWord(text(), caption);
+    const qreal before = layout().lineAt(0).cursorToX(word);
+    // QLabel repaints the whole label on a new text; here the repaint is this label's own.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(caption);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (!drawsItself()) {
+        update();
+        return;
+    }
+    const qreal changed = std::min(before, layout().lineAt(0).cursorToX(word));
+    // A glyph's ink may begin left of its position, by at most the font's smallest left bearing,
+    // and its antialiased edge a pixel further.
+    const qreal overhang = std::max<qreal>(0, -QFontMetricsF(font()).minLeftBearing());
+    const int left = std::max(0, static_cast<int>(std::floor(changed - overhang)) - 2);
+    if (left < width()) update(QRect(left, 0, width() - left, height()));
 }
 
 const QTextLayout& CaptionLabel::layout() {

@@ -15,6 +15,11 @@ class CaptionLabel : public QLabel {
 public:
     explicit CaptionLabel(QWidget* parent);
 
+    // Sets the caption. A left-aligned caption that the label draws itself repaints only from
+    // the first glyph that changed: "Uptime = 0 D, 1 H, 23 M, 45 S" becoming "... 46 S" repaints
+    // the last few characters, not the whole label and the background beneath it.
+    void setCaption(const QString& caption);
+
     // The caption's width as QFontMetrics::horizontalAdvance gives it, from the kept layout.
     int captionAdvance();
 
@@ -25,6 +30,8 @@ protected:
 private:
     // Whether the caption is one line that this label draws itself.
     bool drawsItself() const;
+    // Whether a change of the caption may repaint only the part that changed.
+    bool repaintsChangesOnly() const;
     // The layout of the current caption in the current font, made when either changed.
     const QTextLayout& layout();
 

@@ -314,7 +314,7 @@ void QtHost::applyControl(Control& c) {
         case ControlKind::Label: {
             auto* l = static_cast<CaptionLabel*>(w);
             const QString text = QString::fromStdString(static_cast<Label&>(c).caption());
-            if (l->text() != text) l->setText(text);
+            l->setCaption(text);
             // Measuring a caption lays its text out: a hidden window's labels are fitted when
             // it is shown, so a dashboard hidden in the tray does no text layout at all.
             if (l->window()->isVisible()) fitLabel(c, *l);
