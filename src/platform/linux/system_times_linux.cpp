@@ -72,7 +72,8 @@ std::optional<SystemTimesReading> SystemTimesLinux::read() {
     }
     if (n <= 0) return std::nullopt;
     const std::string_view all(text, static_cast<size_t>(n));
-    return ParseProcStat(std::string(all.substr(0, all.find('\n'))), sysconf(_SC_CLK_TCK));
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    return ParseProcStat(std::string(all.substr(0, all.find('\n'))), ticksPerSecond);
 }
 
 }  // namespace platform

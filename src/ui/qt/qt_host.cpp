@@ -307,6 +307,13 @@ void QtHost::applyControl(Control& c) {
     }
     QWidget* w = widgetOf(c);
     if (!w) return;
+    // The dashboard hidden in the tray changes its readings' captions and its chart every second,
+    // and nobody sees them: a hidden window's labels and charts are brought up to date when it
+    // shows (see show), and cost nothing before.
+    if ((c.kind() == ControlKind::Label || c.kind() == ControlKind::Chart) && !w->window()->isVisible() &&
+        !applyingHidden_) {
+        return;
+    }
     w->setEnabled(c.enabled());
     w->setVisible(c.visible());
     const QSignalBlocker block(w);
@@ -315,9 +322,7 @@ void QtHost::applyControl(Control& c) {
             auto* l = static_cast<CaptionLabel*>(w);
             const QString text = QString::fromStdString(static_cast<Label&>(c).caption());
             l->setCaption(text);
-            // Measuring a caption lays its text out: a hidden window's labels are fitted when
-            // it is shown, so a dashboard hidden in the tray does no text layout at all.
-            if (l->window()->isVisible()) fitLabel(c, *l);
+            fitLabel(c, *l);
             break;
         }
         case ControlKind::Button:
@@ -361,8 +366,7 @@ void QtHost::applyControl(Control& c) {
             break;
         }
         case ControlKind::Chart:
-            // A hidden chart is drawn from the points as they are when its window shows.
-            if (w->isVisible()) static_cast<ChartWidget*>(w)->scheduleUpdate();
+            static_cast<ChartWidget*>(w)->scheduleUpdate();
             break;
         case ControlKind::Image: {
             auto* l = static_cast<QLabel*>(w);
@@ -413,9 +417,11 @@ void QtHost::show(Form& f) {
     FormWindow* w = windowOf(f);
     if (!w) return;
     hiddenToTray_.erase(&f);
+    applyingHidden_ = true;
     for (Control* c : f.controls()) {
-        if (c->kind() == ControlKind::Label && widgetOf(*c)) fitLabel(*c, *static_cast<CaptionLabel*>(widgetOf(*c)));
+        if (c->kind() == ControlKind::Label || c->kind() == ControlKind::Chart) applyControl(*c);
     }
+    applyingHidden_ = false;
     switch (f.windowState()) {
         case WindowState::Minimized: w->showMinimized(); break;
         case WindowState::Maximized: w->showMaximized(); break;

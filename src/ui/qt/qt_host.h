@@ -66,6 +66,7 @@ private:
     bool noTrayHost_ = false;
     std::set<Form*> hiddenToTray_;
     std::set<Form*> foregroundOnShow_;
+    bool applyingHidden_ = false;  // show brings a hidden window's labels and charts up to date
 };
 
 // The Qt display format of the user's short date format ("M/d/yyyy", "yyyy'. 'MM'. 'dd'.'").
