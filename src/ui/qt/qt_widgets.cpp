@@ -55,45 +55,7 @@ void FormWindow::paintEvent(QPaintEvent* e) {
         converted_.clear();
     }
     const QImage& picture = form.stretchPicture ? stretched_ : background_;
-    const QRect inside = e->rect() & picture.rect();
-    if (inside.isEmpty()) return;
-    for (auto it = converted_.begin(); it != converted_.end(); ++it) {
-        if (!it->rect.contains(inside)) continue;
-        std::rotate(converted_.begin(), it, it + 1);
-        const ConvertedPart& kept = converted_.front();
-        p.drawImage(inside.topLeft(), kept.pixels, inside.translated(-kept.rect.topLeft()));
-        return;
-    }
-    // The part is converted on its own, by Qt's table lookup, and then copied to the window:
-    // drawing a palette picture straight through the painter blends it pixel by pixel, five
-    // times the work. A small part is kept for its next paint; a large one (a whole window's
-    // first paint) is converted a band of rows at a time and not kept, so that no screen-format
-    // copy of the whole picture is ever held.
-    constexpr qsizetype kKeptBytes = 160 * 1024;  // all kept parts together
-    constexpr int kBandRows = 32;
-    const QImage::Format screen = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    // A part is kept with the rest of its rows, so that a label that grows or shrinks with its
-    // caption, and its neighbours on the same rows, find it there.
-    const QRect rows(picture.rect().left(), inside.top(), picture.width(), inside.height());
-    const QRect keep = qsizetype{4} * rows.width() * rows.height() <= kKeptBytes / 2 ? rows : inside;
-    const qsizetype bytes = qsizetype{4} * keep.width() * keep.height();
-    if (bytes <= kKeptBytes / 2) {
-        qsizetype kept = bytes;
-        for (auto it = converted_.begin(); it != converted_.end(); ++it) {
-            kept += it->pixels.sizeInBytes();
-            if (kept > kKeptBytes) {
-                converted_.erase(it, converted_.end());
-                break;
-            }
-        }
-        converted_.insert(converted_.begin(), {keep, picture.copy(keep).convertToFormat(screen)});
-        p.drawImage(inside.topLeft(), converted_.front().pixels, inside.translated(-keep.topLeft()));
-        return;
-    }
-    for (int top = inside.top(); top <= inside.bottom(); top += kBandRows) {
-        const QRect band(inside.left(), top, inside.width(), std::min(kBandRows, inside.bottom() + 1 - top));
-        p.drawImage(band.topLeft(), picture.copy(band).convertToFormat(screen));
-    }
+    converted_.draw(p, picture, e->rect());
 }
 
 // Mouse input on the form's own background (controls keep theirs, see WA_NoMousePropagation).

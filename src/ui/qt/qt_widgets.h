@@ -10,6 +10,7 @@
 
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/qt/converted_parts.h"
 #include "ui/timer_schedule.h"
 
 namespace ui::qt {
@@ -44,14 +45,8 @@ private:
     QImage background_;
     bool backgroundLoaded_ = false;
     QImage stretched_;  // the background at the window's size
-    // The parts painted most recently, in the screen's format, newest first: the labels that
-    // change every second repaint the same parts of the background each time.
-    struct ConvertedPart {
-        QRect rect;
-        QImage pixels;
-    };
-    std::vector<ConvertedPart> converted_;
-    bool convertedStretched_ = false;  // whether they are parts of the stretched picture
+    ConvertedParts converted_;
+    bool convertedStretched_ = false;  // whether the parts kept are of the stretched picture
     float tpp_;
 };
 
