@@ -22,8 +22,7 @@ bool OnePlainLine(const QString& t) {
 // character. Shaping joins characters into ligatures and kerns pairs only within a word, so the
 // glyphs before that word's blank are the same in both.
 int FirstChangedWord(const QString& before, const QString& after) {
-    const auto [b, a] = std::mismatch(before.begin(), before.end(), after.begin(), after.end());
-    const qsizetype changed = b - before.begin();
+    const qsizetype changed = std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin();
     const qsizetype blank = before.left(changed).lastIndexOf(u' ');
     return static_cast<int>(blank < 0 ? 0 : blank);
 }

@@ -16,8 +16,8 @@ public:
     explicit CaptionLabel(QWidget* parent);
 
     // Sets the caption. A left-aligned caption that the label draws itself repaints only from
-    // the first glyph that changed: "Uptime = 0 D, 1 H, 23 M, 45 S" becoming "... 46 S" repaints
-    // the last few characters, not the whole label and the background beneath it.
+    // the word that changed: "Uptime = 0 D, 1 H, 23 M, 45 S" becoming "... 46 S" repaints the
+    // last few characters, not the whole label and the background beneath it.
     void setCaption(const QString& caption);
 
     // The caption's width as QFontMetrics::horizontalAdvance gives it, from the kept layout.
