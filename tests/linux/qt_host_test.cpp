@@ -104,8 +104,10 @@ TEST_F(QtHostTest, AFormsBackgroundShowsThePicturesPixels) {
     struct Case {
         const char* what;
         bool stretch;
-        QRect part;  // empty: the whole window
+        QRegion part;  // empty: the whole window
     };
+    // Two labels far apart repainted at once (the clock and a bottom label).
+    const QRegion apart = QRegion(230, 8, 60, 30) | QRegion(20, 170, 90, 15);
     for (const Case& c : {Case{"whole, at its own size", false, {}}, Case{"a part", false, {37, 101, 90, 23}},
                           Case{"the same part again", false, {37, 101, 90, 23}},
                           Case{"a narrower part of the same rows", false, {61, 101, 40, 23}},
@@ -113,19 +115,21 @@ TEST_F(QtHostTest, AFormsBackgroundShowsThePicturesPixels) {
                           Case{"a few rows of the part", false, {0, 110, 300, 3}},
                           Case{"stretched, whole", true, {}}, Case{"stretched, a part", true, {5, 150, 200, 40}},
                           Case{"stretched, a part of the same rows", true, {50, 160, 20, 10}},
-                          Case{"at its own size again, the same rows", false, {50, 160, 20, 10}}}) {
+                          Case{"at its own size again, the same rows", false, {50, 160, 20, 10}},
+                          Case{"two parts far apart", false, apart}, Case{"the two parts again", false, apart}}) {
         f.stretchPicture = c.stretch;
         const QSize size = w->size();
         const QImage expected = (c.stretch ? file.scaled(size) : file).convertToFormat(QImage::Format_RGB32);
         QImage shown(size, QImage::Format_RGB32);
         shown.fill(marker);
-        const QRect part = c.part.isEmpty() ? QRect(QPoint(), size) : c.part;
-        w->render(&shown, part.topLeft(), QRegion(part), QWidget::DrawWindowBackground);  // the part lands where it is
+        const QRegion part = c.part.isEmpty() ? QRegion(QRect(QPoint(), size)) : c.part;
+        // The part lands where it is.
+        w->render(&shown, part.boundingRect().topLeft(), part, QWidget::DrawWindowBackground);
         int wrong = 0, outside = 0;
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
                 const QRgb got = shown.pixel(x, y);
-                if (!part.contains(x, y)) outside += got != marker.rgb();
+                if (!part.contains(QPoint(x, y))) outside += got != marker.rgb();
                 else if (x < expected.width() && y < expected.height()) wrong += got != expected.pixel(x, y);
             }
         }

@@ -55,7 +55,9 @@ void FormWindow::paintEvent(QPaintEvent* e) {
         converted_.clear();
     }
     const QImage& picture = form.stretchPicture ? stretched_ : background_;
-    converted_.draw(p, picture, e->rect());
+    // Each rectangle of the region on its own: a paint of the clock and of the bottom labels
+    // together would otherwise convert everything between them.
+    for (const QRect& part : e->region()) converted_.draw(p, picture, part);
 }
 
 // Mouse input on the form's own background (controls keep theirs, see WA_NoMousePropagation).
