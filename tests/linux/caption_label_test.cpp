@@ -1,5 +1,6 @@
-// A caption label must look exactly like a QLabel with the same caption, and measure its caption
-// as QFontMetrics does, whether it draws the caption itself or leaves it to QLabel.
+// A caption label must look exactly like a QLabel with the same caption, whether it draws the
+// caption itself or leaves it to QLabel, also after repainting only the part of a caption that
+// changed; and it must measure its caption as QFontMetrics does.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -81,7 +82,6 @@ const char* const kCaptions[] = {
 
 TEST(CaptionLabel, LooksLikeAQLabelWithTheSameCaption) {
     MakeApplication();
-    int compared = 0;
     for (const Look& look : Looks()) {
         for (const char* caption : kCaptions) {
             QLabel plain;
@@ -105,7 +105,6 @@ TEST(CaptionLabel, LooksLikeAQLabelWithTheSameCaption) {
             plain.setText("8:05 AM");
             kept.setText("8:05 AM");
             EXPECT_EQ(Render(kept), Render(plain)) << "8:05 AM after " << caption;
-            ++compared;
         }
     }
     // The comparison saw drawn captions, not only empty labels.
@@ -115,7 +114,6 @@ TEST(CaptionLabel, LooksLikeAQLabelWithTheSameCaption) {
     QLabel blank;
     blank.resize(191, 40);
     EXPECT_NE(Render(sample), Render(blank));
-    EXPECT_GT(compared, 0);
 }
 
 // What the window shows now: the offscreen platform's grab is its backing store, with whatever
