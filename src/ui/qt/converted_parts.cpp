@@ -15,6 +15,10 @@ qsizetype BytesOf(const QRect& r) { return qsizetype{4} * r.width() * r.height()
 // The part is converted on its own, by Qt's table lookup, and then copied to the window: drawing
 // a palette picture straight through the painter blends it pixel by pixel, five times the work.
 void ConvertedParts::draw(QPainter& p, const QImage& picture, const QRect& part) {
+    if (picture.cacheKey() != pictureKey_) {
+        kept_.clear();
+        pictureKey_ = picture.cacheKey();
+    }
     const QRect inside = part & picture.rect();
     if (inside.isEmpty()) return;
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {

@@ -13,10 +13,9 @@ namespace ui::qt {
 // at a time and not kept, so that no screen-format copy of the whole picture is ever held.
 class ConvertedParts {
 public:
-    // Draws part of picture at the same place through the painter.
+    // Draws part of picture at the same place through the painter. Parts kept of another picture
+    // (the form's picture stretched to a new size) are dropped.
     void draw(QPainter& p, const QImage& picture, const QRect& part);
-    // The picture changed: nothing kept fits it any more.
-    void clear() { kept_.clear(); }
 
 private:
     struct Kept {
@@ -24,6 +23,7 @@ private:
         QImage pixels;
     };
     std::vector<Kept> kept_;
+    qint64 pictureKey_ = 0;  // the picture they were converted from (QImage::cacheKey)
 };
 
 }  // namespace ui::qt

@@ -46,14 +46,7 @@ void FormWindow::paintEvent(QPaintEvent* e) {
     }
     if (background_.isNull()) return;
     QPainter p(this);
-    if (form.stretchPicture && stretched_.size() != size()) {
-        stretched_ = background_.scaled(size());
-        converted_.clear();
-    }
-    if (convertedStretched_ != form.stretchPicture) {
-        convertedStretched_ = form.stretchPicture;
-        converted_.clear();
-    }
+    if (form.stretchPicture && stretched_.size() != size()) stretched_ = background_.scaled(size());
     const QImage& picture = form.stretchPicture ? stretched_ : background_;
     // Each rectangle of the region on its own: a paint of the clock and of the bottom labels
     // together would otherwise convert everything between them.

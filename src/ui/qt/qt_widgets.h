@@ -46,7 +46,6 @@ private:
     bool backgroundLoaded_ = false;
     QImage stretched_;  // the background at the window's size
     ConvertedParts converted_;
-    bool convertedStretched_ = false;  // whether the parts kept are of the stretched picture
     float tpp_;
 };
 
