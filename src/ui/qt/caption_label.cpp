@@ -122,9 +122,9 @@ void CaptionLabel::paintEvent(QPaintEvent* e) {
     opt.initFrom(this);
     QPainter p(this);
     p.setPen(QPen(opt.palette.brush(foregroundRole()), 0));
-    const QRectF bounds(r.x() + (align & (Qt::AlignRight | Qt::AlignHCenter) ? x : 0), r.y(), line.naturalTextWidth(),
-                        line.height());
-    if (!QRectF(r).contains(bounds)) p.setClipRect(r, Qt::IntersectClip);
+    if (!QRectF(r).contains(QRectF(r.x() + x, r.y(), line.naturalTextWidth(), line.height()))) {
+        p.setClipRect(r, Qt::IntersectClip);
+    }
     line.draw(&p, QPointF(r.x() + x, r.y()));
 }
 
