@@ -82,6 +82,36 @@ TEST_F(QtHostTest, AControlKeepsTheMouseFromTheFormBeneath) {
     EXPECT_EQ(f.formReleases, 1);
 }
 
+class frmButtons : public ui::Form {
+public:
+    static constexpr const char* kName = "frmButtons";
+    frmButtons() : ui::Form(kName) {
+        clientWidth = 6000;
+        clientHeight = 4500;
+    }
+    ui::OptionButton first{*this, "first", {300, 300, 2415, 315}, "Now"};
+    ui::OptionButton second{*this, "second", {300, 700, 2415, 315}, "Later"};
+    ui::CheckBox check{*this, "check", {300, 1100, 2415, 315}, "On"};
+};
+
+TEST_F(QtHostTest, OptionButtonsAndCheckBoxesTakeAClickAnywhereInTheirRectangle) {
+    frmButtons& f = application.form<frmButtons>();
+    f.Show();
+    auto click = [](ui::Control& c) {
+        auto* w = static_cast<QWidget*>(c.hostData);
+        // Near the right edge, far beyond the short caption.
+        const QPointF at(w->width() - 3, w->height() / 2);
+        send(w, QEvent::MouseButtonPress, Qt::LeftButton, at);
+        send(w, QEvent::MouseButtonRelease, Qt::LeftButton, at);
+        QCoreApplication::processEvents();
+    };
+    click(f.second);
+    EXPECT_TRUE(f.second.value());
+    EXPECT_FALSE(f.first.value());
+    click(f.check);
+    EXPECT_EQ(f.check.value(), 1);
+}
+
 // A form's background picture, drawn from the palette the file keeps, shows the picture's own
 // pixels: in a whole paint, in a part (a label's repaint), in a part painted again from the
 // copy kept of its rows, and stretched to the window.

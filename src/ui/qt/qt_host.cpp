@@ -157,7 +157,7 @@ void QtHost::realize(Form& f) {
                 break;
             }
             case ControlKind::CheckBox: {
-                auto* b = new QCheckBox(parent);
+                auto* b = new WholeAreaButton<QCheckBox>(parent);
                 auto* box = static_cast<CheckBox*>(c);
                 // A user's click gives checked or unchecked; greyed is only ever set by the program.
                 connect(b, &QCheckBox::clicked, this, [box, b](bool on) {
@@ -168,7 +168,7 @@ void QtHost::realize(Form& f) {
                 break;
             }
             case ControlKind::OptionButton: {
-                auto* b = new QRadioButton(parent);
+                auto* b = new WholeAreaButton<QRadioButton>(parent);
                 auto* opt = static_cast<OptionButton*>(c);
                 connect(b, &QRadioButton::clicked, this, [opt] { app().dispatch([opt] { opt->userSelect(); }); });
                 cw = b;

@@ -17,6 +17,18 @@ namespace ui::qt {
 
 // A form's top-level window: paints the background picture and turns window-system
 // requests into form events.
+// Option buttons and check boxes take a click anywhere in their rectangle, as a Windows button
+// control does; Qt's own take it only on the mark and the caption's text, so a click right of a
+// short caption did nothing.
+template <class QtButton>
+class WholeAreaButton : public QtButton {
+public:
+    using QtButton::QtButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 class FormWindow : public QWidget {
 public:
     FormWindow(Form& f, float twipsPerPixel);
