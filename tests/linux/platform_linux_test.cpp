@@ -55,16 +55,6 @@ TEST(LinuxShortDate, UsStyleForUsEnglishAndC) {
     EXPECT_EQ(platform::ShortDateFormatFor("en_GB.UTF-8", "%d/%m/%y"), (ShortDateFormat{Order::DayMonthYear, "/", true, true, "", "", ""}));
 }
 
-TEST(LinuxFiles, ReplaceWritesBytesExactlyAndLeavesNoTemporaryFile) {
-    TempFolder dir;
-    platform::FilesLinux files;
-    const std::string path = dir.path + "/settings.ini";
-    ASSERT_TRUE(files.replace(path, "old\r\n"));
-    ASSERT_TRUE(files.replace(path, std::string("new\r\n\0x", 7)));
-    EXPECT_EQ(files.read(path), std::string("new\r\n\0x", 7));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
-}
-
 TEST(LinuxFiles, FailedReplaceKeepsTheOldEntryAndNoTemporaryFile) {
     TempFolder dir;
     platform::FilesLinux files;
@@ -95,13 +85,6 @@ TEST(LinuxFiles, ReplaceRemovesTemporariesOfEndedWriters) {
     EXPECT_TRUE(fs::exists(running));
     EXPECT_TRUE(fs::exists(other));
     EXPECT_EQ(ReadAll(path), "new");
-}
-
-TEST(LinuxFiles, ReplaceIntoMissingFolderFails) {
-    platform::FilesLinux files;
-    EXPECT_FALSE(files.replace("/nonexistent-folder-of-tav/settings.ini", "x"));
-    EXPECT_FALSE(files.exists("/nonexistent-folder-of-tav/settings.ini"));
-    EXPECT_EQ(files.read("/nonexistent-folder-of-tav/settings.ini"), std::nullopt);
 }
 
 TEST(LinuxFiles, ProgramFolderHoldsTheExecutable) {

@@ -6,29 +6,31 @@ add_test(NAME linux_integration
 set_tests_properties(linux_integration PROPERTIES
   ENVIRONMENT "TAV_EXE=$<TARGET_FILE:TAVDashboard>;TAV_LOOPBACK_EXE=$<TARGET_FILE:TAVDashboard-loopback>;TAV_SIGNED_EXE=$<TARGET_FILE:TAVDashboard-signed>;TAV_DEB=${CMAKE_BINARY_DIR}/packages/tavdashboard_${TAV_DISPLAY_VERSION}_amd64.deb"
   FIXTURES_REQUIRED debian_package
-  TIMEOUT 600)
+  LABELS "integration;slow"
+  TIMEOUT 1200)
 
 # The Debian package of the program just built, which the integration tests install.
 add_test(NAME linux_package COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(linux_package PROPERTIES FIXTURES_SETUP debian_package)
+set_tests_properties(linux_package PROPERTIES FIXTURES_SETUP debian_package LABELS package)
 # Debian's own package checker: no error and no warning (two info tags remain, see the README).
 add_test(NAME linux_package_lintian COMMAND lintian --fail-on error,warning
   ${CMAKE_BINARY_DIR}/packages/tavdashboard_${TAV_DISPLAY_VERSION}_amd64.deb)
-set_tests_properties(linux_package_lintian PROPERTIES FIXTURES_REQUIRED debian_package)
+set_tests_properties(linux_package_lintian PROPERTIES FIXTURES_REQUIRED debian_package LABELS package)
 
 # Unit tests of the Linux platform services.
 add_executable(tav_linux_unit_tests linux/platform_linux_test.cpp linux/monitor_linux_test.cpp
-  linux/inventory_linux_test.cpp)
+  linux/inventory_linux_test.cpp linux/files_contract_linux_test.cpp)
 target_link_libraries(tav_linux_unit_tests PRIVATE tav_store tav_platform_linux tav_test_support GTest::gtest_main)
 add_test(NAME linux_platform COMMAND tav_linux_unit_tests)
+set_tests_properties(linux_platform PROPERTIES LABELS unit)
 
 # Unit tests of the Qt host, on Qt's offscreen platform.
 add_executable(tav_qt_host_tests linux/qt_host_test.cpp linux/polyline_pieces_test.cpp
                linux/caption_label_test.cpp ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
 target_link_libraries(tav_qt_host_tests PRIVATE tav_store tav_qt_host tav_test_support GTest::gtest_main)
 add_test(NAME qt_host COMMAND tav_qt_host_tests)
-set_tests_properties(qt_host PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+set_tests_properties(qt_host PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS host)
 
 # The program with the loopback constants, for the integration tests of mail and launching.
 tav_loopback_store(${CMAKE_BINARY_DIR}/generated/store_config_loopback.cpp
@@ -43,7 +45,7 @@ set_target_properties(TAVDashboard-loopback PROPERTIES RUNTIME_OUTPUT_DIRECTORY 
 # the full thousand).
 add_test(NAME linux_settings_kill COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/kill_settings.py
   $<TARGET_FILE:TAVDashboard> 100)
-set_tests_properties(linux_settings_kill PROPERTIES TIMEOUT 300)
+set_tests_properties(linux_settings_kill PROPERTIES TIMEOUT 300 LABELS slow)
 
 # The loopback program of a store that signs its updates, with the test key pair's public key.
 tav_loopback_store(${CMAKE_BINARY_DIR}/generated/store_config_signed.cpp

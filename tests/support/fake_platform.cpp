@@ -1,16 +1,53 @@
 #include "support/fake_platform.h"
 
+#include "platform/temporary_name.h"
+
 namespace fakes {
 
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t sep = path.rfind('\\');
+    return sep == std::string::npos ? std::string() : path.substr(0, sep);
+}
+
+}  // namespace
+
+bool FakeFiles::folderExists(const std::string& f) const {
+    if (f == folder || f == settings || f == support || folders.count(f)) return true;
+    const std::string inside = f + '\\';
+    for (const auto& [path, bytes] : files) {
+        if (path.compare(0, inside.size(), inside) == 0) return true;
+    }
+    return false;
+}
+
+const std::string& FakeFiles::followed(const std::string& path) const {
+    auto link = links.find(path);
+    return link == links.end() ? path : link->second;
+}
+
 std::optional<std::string> FakeFiles::read(const std::string& path) {
-    auto it = files.find(path);
+    if (journal) journal->push_back("read " + path);
+    auto it = files.find(followed(path));
     if (it == files.end() || unreadable.count(path)) return std::nullopt;
     return it->second;
 }
 
+// As the real ones: the folder must exist and the file be writable; temporary files that ended
+// writers left beside it go; a link is replaced itself, and what it points to keeps its bytes.
 bool FakeFiles::replace(const std::string& path, const std::string& bytes) {
-    if (readOnlyFolder) return false;
+    const std::string folderOfPath = FolderOf(path);
+    if (readOnlyFolder || !folderExists(folderOfPath) || readOnly.count(path)) return false;
+    const std::string fileName = path.substr(folderOfPath.size() + 1);
+    for (auto it = files.begin(); it != files.end();) {
+        const std::optional<uint32_t> writer = FolderOf(it->first) == folderOfPath
+            ? platform::TemporaryWriter(it->first.substr(folderOfPath.size() + 1), fileName)
+            : std::nullopt;
+        it = writer && !runningWriters.count(*writer) ? files.erase(it) : std::next(it);
+    }
     ++writes;
+    links.erase(path);
     files[path] = bytes;
     return true;
 }

@@ -32,7 +32,7 @@ public:
     std::string supportFolder() override { return support.empty() ? folder : support; }
     bool updatesItself() override { return !installed; }
     char separator() const override { return '\\'; }
-    bool exists(const std::string& path) override { return files.count(path) > 0; }
+    bool exists(const std::string& path) override { return files.count(followed(path)) > 0; }
     std::optional<std::string> read(const std::string& path) override;
     bool replace(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
@@ -49,8 +49,17 @@ public:
     std::set<std::string> executables;  // files made executable
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;  // exist but cannot be read
+    std::set<std::string> readOnly;    // may be read, not replaced
+    std::map<std::string, std::string> links;  // a link's path and the path it points to
+    std::set<uint32_t> runningWriters;  // processes whose temporary files a replace leaves alone
     bool readOnlyFolder = false;       // every write fails
     int writes = 0;
+    std::vector<std::string>* journal = nullptr;  // notes "read <path>" where set
+
+private:
+    // A folder exists when it is one of the program's, was made, or holds something.
+    bool folderExists(const std::string& folder) const;
+    const std::string& followed(const std::string& path) const;
 };
 
 class FakeProcesses : public platform::Processes {
@@ -76,8 +85,12 @@ public:
 
 class FakeSessionStart : public platform::SessionStart {
 public:
-    void registerAtLogon() override { ++registrations; }
+    void registerAtLogon() override {
+        ++registrations;
+        if (journal) journal->push_back("register at logon");
+    }
     int registrations = 0;
+    std::vector<std::string>* journal = nullptr;
 };
 
 // Another instance that may or may not run, with the window it shows.

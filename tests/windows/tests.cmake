@@ -1,11 +1,13 @@
-# Windows tests, run under Wine by scripts/windows.sh: unit tests of the Win32 platform
-# services and host pieces, and a probe that the integration tests use to look at windows.
+# Windows tests, run under Wine through CTest (the toolchain's emulator is
+# scripts/wine_session.sh wine): unit tests of the Win32 platform services and host pieces, the
+# integration tests of the real exe, and a probe that they use to look at windows.
 add_executable(tav_windows_unit_tests
   windows/platform_win32_test.cpp
   windows/host_win32_test.cpp
   windows/monitor_win32_test.cpp
   windows/inventory_win32_test.cpp
   windows/update_batch_win32_test.cpp
+  windows/files_contract_win32_test.cpp
   ${PROJECT_SOURCE_DIR}/src/tavdashboard.rc
 )
 target_include_directories(tav_windows_unit_tests PRIVATE ${PROJECT_SOURCE_DIR}/assets ${PROJECT_SOURCE_DIR}/src
@@ -41,3 +43,24 @@ target_link_libraries(tav_window_probe PRIVATE user32)
 add_executable(tav_kill_settings windows/kill_settings.cpp)
 target_compile_definitions(tav_kill_settings PRIVATE WIN32_LEAN_AND_MEAN NOMINMAX UNICODE _UNICODE)
 target_link_options(tav_kill_settings PRIVATE -municode -static -static-libgcc -static-libstdc++)
+
+# GoogleTest's summary line tells that a runner ran: Wine exits 1 as well when it cannot start
+# a program at all.
+function(tav_wine_gtest name target labels filter)
+  add_test(NAME ${name} COMMAND ${target} --gtest_filter=${filter} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 600
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\] [0-9]+ test" FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]")
+endfunction()
+tav_wine_gtest(windows_unit tav_unit_tests unit "*")
+# The batch file that waits two minutes for a program that never ends runs on its own.
+set(_waits_minutes "Win32UpdateBatch.LockedProgramIsKeptAndStartedAgain")
+tav_wine_gtest(windows_platform tav_windows_unit_tests "unit;host" "-${_waits_minutes}")
+tav_wine_gtest(windows_batch_wait tav_windows_unit_tests slow "${_waits_minutes}")
+
+# The integration tests: the real exe under Wine on a virtual display, with real SMTP and HTTP
+# servers on 127.0.0.1, and the installer (built by the installer target).
+add_test(NAME windows_integration
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine_session.sh /usr/bin/python3 -m pytest -q -rs -p no:cacheprovider
+          ${CMAKE_CURRENT_LIST_DIR})
+set_tests_properties(windows_integration PROPERTIES LABELS "integration;slow" TIMEOUT 3600
+  ENVIRONMENT "TAV_WIN64=${CMAKE_BINARY_DIR}")

@@ -88,8 +88,12 @@ void RemoveAbandonedTemporaries(const std::string& folder, const std::string& fi
 
 // Writes a temporary file beside the target, flushes it to disk and renames it over the
 // target, then flushes the folder, so a crash leaves either the old file or the new one (and
-// at most a temporary file, which the next replace of the same file removes).
+// at most a temporary file, which the next replace of the same file removes). A file that its
+// owner may not write is kept, as Windows keeps a read-only file: rename(2) alone would replace
+// it (and would, for root, whatever its mode). A link is replaced itself, never followed.
 bool FilesLinux::replace(const std::string& path, const std::string& bytes) {
+    struct stat target {};
+    if (lstat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode) && (target.st_mode & S_IWUSR) == 0) return false;
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -116,6 +116,13 @@ std::optional<std::string> FilesWin32::read(const std::string& path) {
 // leaves no file at all).
 bool FilesWin32::replace(const std::string& path, const std::string& bytes) {
     const std::wstring target = Widen(path);
+    // A file the user marked read-only is kept. Windows refuses to move a file over it; Wine
+    // moves it all the same, so the rule is ours. A link is replaced itself, never followed.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))) {
+        return false;
+    }
     RemoveAbandonedTemporaries(target);
     const std::wstring temp =
         Widen(TemporaryName(path, static_cast<uint32_t>(GetCurrentProcessId()), g_tempCounter.fetch_add(1)));
