@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "ui/host.h"
+
 namespace ui {
 
 namespace {
@@ -44,6 +46,9 @@ void Application::dispatch(const std::function<void()>& handler) {
     ++depth_;
     try {
         handler();
+    } catch (const ProcessEnd&) {
+        if (--depth_ == 0) discarded_.clear();
+        throw;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "TAVDashboard: unhandled error in an event handler: %s\n", e.what());
     } catch (...) {

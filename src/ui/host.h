@@ -25,6 +25,13 @@ struct TrayIcon {
 };
 enum class TrayRequest { Add, Modify, Delete };
 
+// What a Host that must not end the process (a test's) throws from endProcess instead: the
+// event loop lets it through, so that whoever delivered the event sees that the program ended
+// there and no handler carried on after it.
+struct ProcessEnd {
+    int code;
+};
+
 class Host {
 public:
     virtual ~Host() = default;

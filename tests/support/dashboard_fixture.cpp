@@ -7,6 +7,8 @@ namespace fakes {
 DashboardTest::DashboardTest() : application(std::make_unique<ui::Application>(host)) {
     ui::setApp(application.get());
     modGlobal::Reset();
+    os.files.journal = &host.journal;
+    os.sessionStart.journal = &host.journal;
 }
 
 DashboardTest::~DashboardTest() {

@@ -1,19 +1,33 @@
 #include "support/fake_host.h"
 
 #include "ui/application.h"
+#include "ui/form.h"
 
 namespace fakes {
 
-void FakeHost::realize(ui::Form& f) { log.push_back("realize " + f.name()); }
-void FakeHost::destroy(ui::Form& f) { log.push_back("destroy " + f.name()); }
-void FakeHost::show(ui::Form& f) { log.push_back("show " + f.name()); }
-void FakeHost::hide(ui::Form& f) { log.push_back("hide " + f.name()); }
+void FakeHost::note(const std::string& entry) {
+    log.push_back(entry);
+    journal.push_back(entry);
+}
+
+void FakeHost::realize(ui::Form& f) { note("realize " + f.name()); }
+void FakeHost::destroy(ui::Form& f) { note("destroy " + f.name()); }
+void FakeHost::show(ui::Form& f) { note("show " + f.name()); }
+void FakeHost::hide(ui::Form& f) { note("hide " + f.name()); }
 void FakeHost::formChanged(ui::Form& f) {
     const std::string entry = f.name() + ": " + f.caption();
-    if (captions.empty() || captions.back() != entry) captions.push_back(entry);
+    if (captions.empty() || captions.back() != entry) {
+        captions.push_back(entry);
+        journal.push_back("caption " + entry);
+    }
 }
-void FakeHost::controlChanged(ui::Control&) {}
-void FakeHost::refresh(ui::Form& f) { log.push_back("refresh " + f.name()); }
+void FakeHost::controlChanged(ui::Control& c) {
+    if (c.kind() == ui::ControlKind::Label) {
+        journal.push_back("label " + c.form().name() + "." + c.name() + ": " +
+                          static_cast<ui::CaptionedControl&>(c).caption());
+    }
+}
+void FakeHost::refresh(ui::Form& f) { note("refresh " + f.name()); }
 
 ui::MsgBoxResult FakeHost::msgBox(const std::string& text, ui::MsgBoxButtons buttons, ui::MsgBoxIcon icon,
                                   const std::string& title) {
@@ -39,14 +53,14 @@ bool FakeHost::trayIcon(ui::TrayRequest request, const ui::TrayIcon& record) {
 }
 
 void FakeHost::popupMenu(ui::Menu& menu, ui::Form& owner) {
-    log.push_back("popup " + menu.name() + " by " + owner.name());
+    note("popup " + menu.name() + " by " + owner.name());
     if (onPopup) onPopup(menu);
 }
 
-void FakeHost::setForeground(ui::Form& f) { log.push_back("foreground " + f.name()); }
+void FakeHost::setForeground(ui::Form& f) { note("foreground " + f.name()); }
 
 void FakeHost::endProcess(int code) {
-    log.push_back("end " + std::to_string(code));
+    note("end " + std::to_string(code));
     throw ProcessEnded{code};
 }
 

@@ -22,10 +22,9 @@ struct TrayCall {
     ui::TrayIcon record;
 };
 
-// Thrown by endProcess, so a test can see that the process would have ended there.
-struct ProcessEnded {
-    int code;
-};
+// Thrown by endProcess, so a test can see that the process would have ended there: it passes
+// through the event loop to whoever delivered the event.
+using ProcessEnded = ui::ProcessEnd;
 
 class FakeHost : public ui::Host {
 public:
@@ -59,6 +58,9 @@ public:
 
     // What happened, in order: "realize frmX", "show frmX", "hide frmX", "foreground frmX", "popup Menu", ...
     std::vector<std::string> log;
+    // The same, with the caption changes of windows ("caption frmX: ...") and labels ("label
+    // frmX.lblY: ...") and what the fake services note there: the order of a whole sequence.
+    std::vector<std::string> journal;
     std::vector<RecordedMsgBox> msgBoxes;
     std::vector<std::string> captions;  // "frmX: caption", each change of a window's caption
     std::deque<ui::MsgBoxResult> msgBoxAnswers;  // answered in order; OK when empty
@@ -66,6 +68,9 @@ public:
     std::deque<std::function<void()>> pendingEvents;  // run by the next DoEvents
     int doEventsCalls = 0;
     std::function<void(ui::Menu&)> onPopup;           // picks an item of a popped-up menu
+
+private:
+    void note(const std::string& entry);
 };
 
 }  // namespace fakes

@@ -33,7 +33,7 @@ TEST_F(Dashboard, ExitButtonAndCloseBoxOnlyHide) {
 
 TEST_F(Dashboard, TrayExitDeletesTheIconThenEnds) {
     host.onPopup = [](ui::Menu& menu) { menu.items().back()->Click(); };
-    host.trayCallback(app::WM_RBUTTONUP);
+    EXPECT_THROW(host.trayCallback(app::WM_RBUTTONUP), fakes::ProcessEnded);
     ASSERT_EQ(host.trayCalls.size(), 3u);
     const fakes::TrayCall& del = host.trayCalls.back();
     EXPECT_EQ(del.request, ui::TrayRequest::Delete);

@@ -32,6 +32,9 @@ TEST_F(PreferencesWindow, LoadFillsAndShowsIt) {
     EXPECT_EQ(pref().dtLastVisit.value(), Date::fromYmd(2017, 3, 1));
     EXPECT_EQ(pref().dtNextVisit.value(), Date::fromYmd(2017, 8, 30));
     EXPECT_EQ(pref().dtRemindMeIn.value(), Date::fromYmd(2018, 1, 17));
+    // Return presses OK and Escape presses Cancel.
+    EXPECT_TRUE(pref().cmdOK.isDefault);
+    EXPECT_TRUE(pref().cmdCancel.isCancel);
 }
 
 TEST_F(PreferencesWindow, OkStoresTheValuesThenSaysSaved) {
@@ -68,8 +71,7 @@ TEST_F(PreferencesWindow, CancelUnloadsFirstThenSaysNotChanged) {
     EXPECT_EQ(host.msgBoxes[0].text, "Settings NOT Changed.");
     ASSERT_FALSE(host.log.empty());
     EXPECT_EQ(host.log.front(), "destroy frmPref");  // gone before the message
-    EXPECT_TRUE(pref().cmdCancel.isCancel);
-    EXPECT_TRUE(pref().cmdOK.isDefault);
+    EXPECT_FALSE(ui::app().isLoaded<visits::frmPref>());
 }
 
 TEST_F(PreferencesWindow, TheCloseBoxDiscardsSilently) {

@@ -23,7 +23,7 @@ bool Has(const std::vector<std::string>& log, const std::string& entry) {
 
 TEST_F(Startup, ShowsTheVersionedDashboardWithTrayIcon) {
     ASSERT_TRUE(startUp());
-    EXPECT_EQ(dash().caption(), app::VersionedTitle());
+    EXPECT_EQ(dash().caption(), "TAV Dashboard v" TAV_VERSION_TEXT);
     EXPECT_TRUE(dash().visible());
     ASSERT_EQ(host.trayCalls.size(), 2u);
     EXPECT_EQ(host.trayCalls[0].request, ui::TrayRequest::Add);
@@ -39,6 +39,30 @@ TEST_F(Startup, ShowsTheVersionedDashboardWithTrayIcon) {
     // A missing settings file was created before the window appeared.
     EXPECT_TRUE(os.files.exists(settingsPath()));
     EXPECT_EQ(dash().lblLastStoreVisit.caption(), "7/19/2017");
+}
+
+// Steps 4 to 8 of the start, each to its end before the next: the summary labels, the settings
+// (which fill the visit labels), the logon task, the visit check (which opens the overdue
+// check-up's window), the versioned title, then the dashboard shown.
+TEST_F(Startup, TheStepsAfterTheTrayIconComeInTheirOrder) {
+    os.files.files[settingsPath()] =
+        "[SETTINGS]\r\nLast Store Visit = 1/1/2017\r\nRemind Me Date = 1/1/2017\r\nRemind Me In = 0\r\n"
+        "Start With Windows = 1\r\nMinimize on Startup = 0\r\n\r\n[COMPANY INFO]\r\n\r\n";
+    ASSERT_TRUE(startUp());
+    const std::vector<std::string>& j = host.journal;
+    auto first = [&](const std::string& prefix) {
+        const auto it = std::find_if(j.begin(), j.end(), [&](const std::string& e) { return e.rfind(prefix, 0) == 0; });
+        EXPECT_NE(it, j.end()) << prefix;
+        return it - j.begin();
+    };
+    const std::vector<std::string> steps{"label frmSysTray.lblOS: ",
+                                         "read " + settingsPath(),
+                                         "label frmSysTray.lblLastStoreVisit: 1/1/2017",
+                                         "register at logon",
+                                         "show frmAppt",
+                                         "caption frmSysTray: TAV Dashboard v" TAV_VERSION_TEXT,
+                                         "show frmSysTray"};
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_LT(first(steps[i - 1]), first(steps[i])) << steps[i];
 }
 
 TEST_F(Startup, TimersRunFromTheWindowsCreation) {

@@ -34,8 +34,9 @@ TEST_F(ToolsWindow, HoverBordersFollowTheMouse) {
     move(w.imgMbam);
     EXPECT_EQ(w.imgCcleaner.borderStyle(), 1);  // only the background clears them
     EXPECT_EQ(w.imgMbam.borderStyle(), 1);
-    move(w.Label1);  // a label leaves the borders as they are
-    EXPECT_EQ(w.imgCcleaner.borderStyle(), 1);
+    // Over a label the borders stay: the mouse over a control never reaches the form beneath,
+    // which each host's tests check (APaintedControlKeepsTheMouseFromTheFormBeneath,
+    // AControlKeepsTheMouseFromTheFormBeneath).
     moveOverBackground();
     EXPECT_EQ(w.imgCcleaner.borderStyle(), 0);
     EXPECT_EQ(w.imgMbam.borderStyle(), 0);

@@ -86,6 +86,32 @@ TEST_F(VisitTimer, TheTwoHundredFortiethTickChecksAgain) {
     EXPECT_EQ(first->txtName.text(), "typed");
 }
 
+// On the due day and on the last visit's own day the check changes nothing: the bar keeps the
+// value an earlier check gave it, and no window opens.
+struct UnchangedCase {
+    const char* name;
+    int clockMovesBy;  // days after the start-up check
+    int16_t daysToNext;
+};
+
+class VisitCheckLeavesTheBar : public fakes::DashboardTest, public ::testing::WithParamInterface<UnchangedCase> {};
+
+TEST_P(VisitCheckLeavesTheBar, AtTheNextTimedCheck) {
+    const UnchangedCase& c = GetParam();
+    os.files.files[settingsPath()] = SettingsFile(kToday + -100, 0, kToday);
+    ASSERT_TRUE(startUp());
+    ASSERT_EQ(dash().pbLastStoreVisit.value(), 100);
+    os.clock.time.date = kToday + c.clockMovesBy;
+    host.tick(dash().tmrVisit, 240);
+    EXPECT_EQ(modGlobal::iDaysToNextVisit, c.daysToNext);
+    EXPECT_EQ(dash().pbLastStoreVisit.value(), 100);
+    EXPECT_FALSE(ui::app().isLoaded<visits::frmAppt>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, VisitCheckLeavesTheBar,
+                         ::testing::Values(UnchangedCase{"DueToday", 82, 0}, UnchangedCase{"LastVisitToday", -100, 182}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using DaysToNextVisit = fakes::DashboardTest;  // dates are read with the fake clock's format
 
 TEST_F(DaysToNextVisit, TextsThatAreNoDateOrTooFarAwayAreOverdue) {
