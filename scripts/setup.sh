@@ -17,6 +17,9 @@ packages=(
   xvfb xauth trayer xdotool x11-utils imagemagick
   # test runners and loopback servers
   python3 python3-pytest python3-aiosmtpd
+  # the date and locale tables: a fixed wall clock for one program (libfaketime), the time zones
+  # of the daylight-saving days, and the locales' definitions
+  faketime tzdata locales
   # the release script's downloads, which its tests run against a loopback server
   curl
   # the fuzz targets: clang with libFuzzer and the sanitizers' runtimes
@@ -35,14 +38,21 @@ fi
 # the Debian package: dpkg-shlibdeps computes its dependencies, lintian checks it
 packages+=(dpkg-dev lintian)
 
+sudo=""
+if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
 
-sudo=""
-if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+# The locales of the locale table (US, British and German short dates); a fresh machine has
+# only C and POSIX.
+for l in en_US en_GB de_DE; do
+  locale -a 2>/dev/null | grep -qx "$l.utf8" || $sudo localedef -i "$l" -f UTF-8 "$l.UTF-8"
+done

@@ -4,32 +4,23 @@ import shutil
 import signal
 import subprocess
 import sys
+import re
 import tempfile
 import time
 
 import pytest
 
-# Helpers shared with the other platform's integration tests.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+# Helpers and scenarios shared with the other platform's integration tests.
+for _shared in ("support", "scenarios"):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", _shared))
 
 EXE = os.environ.get("TAV_EXE", os.path.join(os.path.dirname(__file__), "../../build/TAVDashboard"))
 # The same program built with the loopback constants: mail to 127.0.0.1, stand-in tools.
 LOOPBACK_EXE = os.environ.get("TAV_LOOPBACK_EXE", os.path.join(os.path.dirname(EXE), "TAVDashboard-loopback"))
 from build_info import window_title  # noqa: E402
+from driver import Driver, faketime_env, wait_for  # noqa: E402,F401
 
 TITLE = window_title(os.path.dirname(os.path.abspath(EXE)))
-
-
-def wait_for(predicate, timeout=10.0, interval=0.1):
-    """Polls predicate until it returns something truthy; returns that, or None on time-out."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            return None
-        time.sleep(interval)
 
 
 class Display:
@@ -124,9 +115,13 @@ def tray(display):
     return display
 
 
-class Program:
+class Program(Driver):
     """The executable copied alone into a temporary program folder, with its own runtime and
     config folders so that it neither sees nor disturbs a dashboard the user runs."""
+
+    title = TITLE
+    program_suffix = ""
+    scanner_name = "ClamTk"
 
     def __init__(self, display, root, exe=EXE):
         self.display = display
@@ -137,20 +132,27 @@ class Program:
         self.runtime = os.path.join(root, "runtime")
         os.makedirs(self.runtime, mode=0o700)
         self.config = os.path.join(root, "config")
-        self.settings = os.path.join(self.folder, "settings.ini")
         self.processes = []
+        self.answered = set()
 
-    def start(self, *, as_user=None, **env):
-        """Starts the program; as_user (a uid) runs it as another user, which needs root."""
+    def start(self, *, as_user=None, date=None, locale=None, tz=None, **env):
+        """Starts the program; as_user (a uid) runs it as another user, which needs root; date
+        starts it under a wall clock fixed at 10:00 of that day (in the time zone tz), locale in
+        those regional settings (US-style C.UTF-8 when none is given)."""
         command = [self.exe]
         if as_user is not None:
             os.chmod(os.path.dirname(self.folder), 0o755)
             os.chown(self.runtime, as_user, as_user)
             command = ["setpriv", f"--reuid={as_user}", f"--regid={as_user}", "--clear-groups", self.exe]
+        if date is not None:
+            env.update(faketime_env(date, tz))
+        if tz is not None:
+            env["TZ"] = tz
+        self.locale = locale or "en_US"
         proc = subprocess.Popen(
             command,
-            env=self.display.env(XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config, LC_ALL="C.UTF-8",
-                                 TAV_TRACE="1", **env),
+            env=self.display.env(XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config,
+                                 LC_ALL=f"{locale}.UTF-8" if locale else "C.UTF-8", TAV_TRACE="1", **env),
             stdout=subprocess.DEVNULL, stderr=open(self.log_path(len(self.processes)), "w"))
         self.processes.append(proc)
         return proc
@@ -158,8 +160,9 @@ class Program:
     def log_path(self, index):
         return os.path.join(os.path.dirname(self.folder), f"stderr-{index}.txt")
 
-    def log(self, proc):
-        """What the process has written to stderr so far."""
+    def log(self, proc=None):
+        """What the process (the latest one when none is named) has written to stderr so far."""
+        proc = proc or self.processes[-1]
         with open(self.log_path(self.processes.index(proc))) as f:
             return f.read()
 
@@ -197,8 +200,11 @@ class Program:
 
     def answer_message_box(self, key="Return", timeout=10, title="TAVDashboard"):
         """Waits for a message box and answers it with a key (Return: its default button)."""
-        box = wait_for(lambda: self.message_boxes(title), timeout)
+        # A box answered a moment ago may still be listed while it closes: the next box is
+        # another window.
+        box = wait_for(lambda: [b for b in self.message_boxes(title) if b not in self.answered], timeout)
         assert box, "no message box appeared"
+        self.answered.add(box[0])
         # A box just mapped may not take keys yet: press again while it stays.
         for _ in range(5):
             time.sleep(0.3)
@@ -215,24 +221,70 @@ class Program:
         """Clicks a point of a window given in twips (15 to a pixel on the virtual display)."""
         # The pointer first leaves the point, so that the window sees it arrive (a pointer left
         # there by an earlier test sends no motion to a new window under it), then settles.
+        # A window just shown or brought forward may still lie under another one for a moment:
+        # the click waits until the pointer is over the window itself.
         x, y = str(round(x_twips / 15)), str(round(y_twips / 15))
         self.display.xdotool("mousemove", "0", "0")
         self.display.xdotool("mousemove", "--window", str(window), x, y)
+        wait_for(lambda: f"WINDOW={window}" in self.display.xdotool("getmouselocation", "--shell").split(), 3)
         time.sleep(0.2)
         self.display.xdotool("click", str(button))
 
-    def traced(self, proc, prefix):
-        """The lines the program traced that start with prefix, without the program's name."""
-        return [l[len("TAVDashboard: "):] for l in self.log(proc).splitlines()
-                if l.startswith("TAVDashboard: " + prefix)]
+    # -- the scenarios' driver (tests/support/driver.py) --
+    def window_of(self, title):
+        found = self.display.visible("--name", "^" + re.escape(title) + "$")
+        return found[0] if found else None
 
-    def write_settings(self, lines):
-        with open(self.settings, "wb") as f:
-            f.write("".join(line + "\r\n" for line in lines).encode())
+    def window_shown(self, title):
+        return self.window_of(title) is not None
 
-    def read_settings(self):
-        with open(self.settings, "rb") as f:
-            return f.read().decode()
+    def wait_dashboard(self, timeout=15):
+        return bool(self.wait_for_dashboard(timeout))
+
+    def click_control(self, title, rect, button=1):
+        window = wait_for(lambda: self.window_of(title), 10)
+        assert window, f"no window {title!r}"
+        x, y, w, h = rect
+        self.click(window, x + w / 2, y + h / 2, button)
+
+    def double_click_control(self, title, rect):
+        window = wait_for(lambda: self.window_of(title), 10)
+        assert window, f"no window {title!r}"
+        x, y, w, h = rect
+        self.display.xdotool("mousemove", "--window", str(window), str(round((x + w / 2) / 15)),
+                             str(round((y + h / 2) / 15)), "click", "--repeat", "2", "--delay", "80", "1")
+
+    def type_text(self, text):
+        self.display.xdotool("type", "--delay", "10", text)
+
+    def key(self, *names):
+        self.display.xdotool("key", "--delay", "50", *names)
+
+    def answer(self, button="OK"):
+        # OK and Yes are the default buttons; No is pressed by its mnemonic.
+        self.answer_message_box({"OK": "Return", "Yes": "Return", "No": "alt+n"}[button])
+
+    @staticmethod
+    def put_stub(path):
+        """A stand-in program: writes "<its path>.ran" with its arguments."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write('#!/bin/sh\necho "$@" > "$0.ran"\n')
+        os.chmod(path, 0o755)
+
+    @staticmethod
+    def native_path(path):
+        return path
+
+    def step_date(self, title, rect, section, key):
+        # A click on the picker's left edge puts the cursor in its first section; Tab moves on
+        # to the next section of a date field.
+        window = wait_for(lambda: self.window_of(title), 10)
+        assert window, f"no window {title!r}"
+        x, y, _, h = rect
+        self.click(window, x + 60, y + h / 2)
+        time.sleep(0.2)
+        self.key(*(["Tab"] * section), key)
 
     def stop(self):
         for proc in self.processes:

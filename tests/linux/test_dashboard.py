@@ -53,9 +53,11 @@ def test_settings_file_rules(program, lines, afterwards, shown, autostart):
     if shown:
         assert program.wait_for_dashboard(), "the dashboard window did not appear"
     else:
-        # Give start-up time to finish, then make sure nothing was shown.
-        assert wait_for(lambda: program.display.windows("--name", "^TAV Dashboard v1"), 10)
-        time.sleep(1)
+        # Start-up's last steps: the versioned title, then the dashboard left hidden in the tray;
+        # it has not shown by the next uptime caption.
+        assert wait_for(lambda: program.traced("caption frmSysTray: TAV Dashboard v"), 10), "start-up did not end"
+        assert program.settle()
+        assert not program.traced("show frmSysTray")
         assert not program.dashboard_windows()
     assert program.read_settings() == (afterwards if afterwards is not None else before)
     assert os.path.exists(os.path.join(program.config, "autostart", "TAVDashboard.desktop")) == autostart
@@ -92,9 +94,13 @@ def test_second_start_leaves_a_dashboard_hidden_in_the_tray_hidden(program):
     program.write_settings(["Start With Windows = 0", "Minimize on Startup = 1"])
     first = program.start()
     assert wait_for(lambda: program.display.windows("--name", "^TAV Dashboard v1"), 10)
+    assert wait_for(lambda: program.traced("caption frmSysTray: TAV Dashboard v"), 10), "start-up did not end"
     second = program.start()
     second.wait(timeout=5)
-    time.sleep(0.5)
+    # The first one hears of the second, and stays as it was: hidden in the tray. Its next
+    # uptime caption comes after it handled the second start's message.
+    assert program.settle(proc=first)
+    assert not program.traced("show frmSysTray", first)
     assert not program.dashboard_windows()
     assert first.poll() is None
 

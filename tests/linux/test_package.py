@@ -63,6 +63,7 @@ class InstalledProgram(Program):
         self.data = os.path.join(root, "data")
         self.settings = os.path.join(self.config, "TAVDashboard", "settings.ini")
         self.processes = []
+        self.answered = set()
 
     def start(self, **env):
         return super().start(XDG_DATA_HOME=self.data, **env)
@@ -148,7 +149,7 @@ def test_the_installed_program_never_updates_itself_but_can_be_switched_off(inst
     proc = installed.start()
     assert installed.wait_for_dashboard(15), "the dashboard did not appear"
     assert server.requests == [BASE + "ifDisabled.txt"]
-    assert installed.traced(proc, "msgbox ") == []
+    assert installed.traced("msgbox ", proc) == []
     assert not os.path.exists("/usr/bin/TAVDashboardNEW")
     assert installed.user_files() == ["config/TAVDashboard/settings.ini", "config/autostart/TAVDashboard.desktop"]
     installed.stop()
@@ -160,7 +161,7 @@ def test_the_installed_program_never_updates_itself_but_can_be_switched_off(inst
     proc = installed.start()
     installed.answer_message_box("Return")
     assert proc.wait(5) == 0
-    assert installed.traced(proc, "msgbox ") == [
+    assert installed.traced("msgbox ", proc) == [
         "msgbox TAVDashboard: Brantwell, Inc. has disabled this program.\\nReason being:\\n\\nPlan ended."]
     assert server.requests == [BASE + "ifDisabled.txt", BASE + "reasonDisabled.txt"]
 

@@ -108,7 +108,7 @@ def test_a_badly_signed_update_is_refused_and_leaves_the_folder_clean(signed_pro
     for _ in range(2):  # one message for the support program, one for the program
         signed_program.answer_message_box("Return", timeout=20)
     assert signed_program.wait_for_dashboard(), "the dashboard did not appear"
-    assert signed_program.traced(proc, "msgbox ") == [DAMAGED, DAMAGED]
+    assert signed_program.traced("msgbox ", proc) == [DAMAGED, DAMAGED]
     assert open(signed_program.exe, "rb").read() == old
     assert folder_files(signed_program) == ["TAVDashboard", "settings.ini"]
     assert proc.poll() is None
@@ -131,9 +131,9 @@ def test_only_a_signed_switch_off_counts(signed_program, server, work, other_key
     if case == "signed":
         signed_program.answer_message_box("Return")
         assert proc.wait(5) == 0
-        assert signed_program.traced(proc, "msgbox ") == [
+        assert signed_program.traced("msgbox ", proc) == [
             "msgbox TAVDashboard: Brantwell, Inc. has disabled this program.\\nReason being:\\n\\n" + reason]
     else:
         assert signed_program.wait_for_dashboard(), "the dashboard did not appear"
-        assert signed_program.traced(proc, "msgbox ") == []
+        assert signed_program.traced("msgbox ", proc) == []
         assert server.requests[-1] == BASE + "newVersion.txt"

@@ -37,10 +37,10 @@ def test_switched_off_shows_the_reason_and_ends_before_the_tray(loopback_program
     proc = loopback_program.start()
     loopback_program.answer_message_box("Return")
     assert proc.wait(5) == 0
-    assert loopback_program.traced(proc, "msgbox ") == [
+    assert loopback_program.traced("msgbox ", proc) == [
         "msgbox TAVDashboard: Brantwell, Inc. has disabled this program.\\nReason being:\\n\\nYour plan ended."]
     assert paths(server) == ["TAVDashboard-linux/ifDisabled.txt", "TAVDashboard-linux/reasonDisabled.txt"]
-    assert not loopback_program.traced(proc, "show frmSysTray")
+    assert not loopback_program.traced("show frmSysTray", proc)
 
 
 @pytest.mark.parametrize("if_disabled, new_version", [
@@ -53,7 +53,7 @@ def test_no_update_asks_two_questions_and_starts(loopback_program, server, if_di
     proc = loopback_program.start()
     assert loopback_program.wait_for_dashboard(), "the dashboard did not appear"
     assert paths(server) == ["TAVDashboard-linux/ifDisabled.txt", "TAVDashboard-linux/newVersion.txt"]
-    assert loopback_program.traced(proc, "msgbox ") == []
+    assert loopback_program.traced("msgbox ", proc) == []
     assert folder_files(loopback_program) == ["TAVDashboard", "settings.ini"]
 
 
@@ -94,7 +94,7 @@ def test_a_bad_download_replaces_nothing_and_leaves_nothing(loopback_program, se
     for _ in range(2):  # one message for the support program, one for the program
         loopback_program.answer_message_box("Return", timeout=20)
     assert loopback_program.wait_for_dashboard(), "the dashboard did not appear"
-    assert loopback_program.traced(proc, "msgbox ") == [message, message]
+    assert loopback_program.traced("msgbox ", proc) == [message, message]
     assert paths(server) == ["TAVDashboard-linux/ifDisabled.txt", "TAVDashboard-linux/newVersion.txt",
                              SUPPORT.replace("/download/", ""), "TAVDashboard-linux/updateText.txt",
                              "TAVDashboard-linux/TAVDashboardNEW"]
@@ -117,7 +117,7 @@ def test_a_newer_version_replaces_both_programs_and_starts_the_new_one(loopback_
     proc = loopback_program.start()
     loopback_program.answer_message_box("Return", timeout=20, title="Update Complete")
     assert proc.wait(10) == 0
-    assert loopback_program.traced(proc, "msgbox ") == [
+    assert loopback_program.traced("msgbox ", proc) == [
         "msgbox Update Complete: The update is complete. Press ok to open the new version."]
     try:
         # The new program starts in the same folder and asks the server again.
@@ -147,7 +147,7 @@ def test_cancel_during_the_support_download_ends_it_and_skips_the_update(loopbac
     assert wait_for(lambda: SUPPORT in server.requests), paths(server)
     loopback_program.click(window[0], 3840 + 975 // 2, 540 + 375 // 2)
     loopback_program.answer_message_box("Return", timeout=10)
-    assert loopback_program.traced(proc, "msgbox ") == ["msgbox TAVDashboard: Update aborted"]
+    assert loopback_program.traced("msgbox ", proc) == ["msgbox TAVDashboard: Update aborted"]
     assert loopback_program.wait_for_dashboard(), "the dashboard did not appear"
     assert paths(server) == ["TAVDashboard-linux/ifDisabled.txt", "TAVDashboard-linux/newVersion.txt",
                              SUPPORT.replace("/download/", "")]

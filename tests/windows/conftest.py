@@ -12,32 +12,26 @@ import time
 
 import pytest
 
-# Helpers shared with the other platform's integration tests.
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+# Helpers and scenarios shared with the other platform's integration tests.
+for _shared in ("support", "scenarios"):
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", _shared))
 
 BUILD = os.environ.get("TAV_WIN64", "")
 from build_info import window_title  # noqa: E402
+from driver import DATE_PICTURES, Driver, faketime_env, wait_for  # noqa: E402,F401
 
 TITLE = window_title(BUILD) if BUILD else ""
 TRAY_TITLE = "Wine System Tray"
 
 
-def wine_env():
+def wine_env(locale="en_US"):
+    """Wine takes the user's locale from LANG and LC_ALL: US short dates (7/19/2017) unless
+    another locale is named."""
     env = dict(os.environ)
     env.setdefault("WINEDEBUG", "-all")
     env.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
-    env["LANG"] = env["LC_ALL"] = "en_US.UTF-8"  # US short dates: 7/19/2017
+    env["LANG"] = env["LC_ALL"] = f"{locale}.UTF-8"
     return env
-
-
-def wait_for(condition, timeout=15.0, step=0.1):
-    """Polls a condition until it holds or the time is up; returns its last value."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value or time.monotonic() > deadline:
-            return value
-        time.sleep(step)
 
 
 def probe(*args):
@@ -64,6 +58,9 @@ def rect(info):
     return tuple(int(v) for v in info["rect"].split(","))
 
 
+rect_of = rect
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=10)
 
@@ -74,28 +71,50 @@ def click(x, y, button=1):
     xdotool("click", str(button))
 
 
-class Program:
+class Program(Driver):
     """One run of the real executable from its own program folder."""
+
+    title = TITLE
+    program_suffix = ".exe"
+    scanner_name = "Malwarebytes"
+    # Wine 8's German short date has no leading zeros.
+    date_pictures = dict(DATE_PICTURES, de_DE="d.M.yyyy")
 
     def __init__(self, folder):
         self.folder = folder
         self.exe = os.path.join(folder, "TAVDashboard.exe")
         self.proc = None
+        self.processes = []
 
-    def start(self):
-        # TAV_TRACE: the program reports its label captions and menus on stderr, into a file.
-        # Beside the program folder, which holds only what the program writes there.
-        self.log_path = self.folder + ".stderr.txt"
-        proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=dict(wine_env(), TAV_TRACE="1"),
-                                stdout=subprocess.DEVNULL, stderr=open(self.log_path, "a"))
+    def start(self, date=None, locale=None, tz=None):
+        """Starts the program; date starts it under a wall clock fixed at 10:00 of that day (in the
+        time zone tz): libfaketime reaches the exe under Wine, which reads the Unix clock in the
+        program's own process. locale is the user's regional setting (US when none is given)."""
+        self.locale = locale or "en_US"
+        env = dict(wine_env(self.locale), TAV_TRACE="1")
+        command = ["wine", self.exe]
+        if date is not None:
+            env.update(faketime_env(date, tz))
+        if tz is not None:
+            env["TZ"] = tz
+        # TAV_TRACE: the program reports its label captions and menus on stderr, into a file of
+        # each run beside the program folder, which holds only what the program writes there.
+        self.log_path = f"{self.folder}.stderr-{len(self.processes)}.txt"
+        proc = subprocess.Popen(command, cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+                                stderr=open(self.log_path, "w"))
+        self.processes.append(proc)
         if self.proc is None:
             self.proc = proc
         return proc
 
-    def log(self):
-        """What the program has written to stderr so far."""
-        with open(self.log_path, errors="replace") as f:
+    def log(self, proc=None):
+        """What a run (the latest when none is named) has written to stderr so far."""
+        index = self.processes.index(proc) if proc else len(self.processes) - 1
+        with open(f"{self.folder}.stderr-{index}.txt", errors="replace") as f:
             return f.read()
+
+    def log_files(self):
+        return [f"{self.folder}.stderr-{i}.txt" for i in range(len(self.processes))]
 
     def dashboard(self):
         return probe("window", TITLE)
@@ -105,10 +124,6 @@ class Program:
             found, info, _ = self.dashboard()
             return found and info.get("visible") == ("1" if visible else "0")
         return wait_for(check)
-
-    def traced(self, prefix):
-        """The lines the program traced that start with prefix, without the program's name."""
-        return [l[len("TAVDashboard: "):] for l in self.log().splitlines() if l.startswith("TAVDashboard: " + prefix)]
 
     def click(self, title, x, y, w, h, button=1):
         """Clicks the centre of a design rectangle (twips) in the client area of a window."""
@@ -132,10 +147,55 @@ class Program:
         assert wait_for(lambda: probe("find", "#32770", title)[1].get("hwnd") != box, 5), \
             "the message box stayed open"
 
+    # -- the scenarios' driver (tests/support/driver.py) --
+    def window_shown(self, title):
+        found, info, _ = probe("window", title)
+        return found and info.get("visible") == "1"
+
+    def click_control(self, title, rect, button=1):
+        self.click(title, *rect, button=button)
+
+    def double_click_control(self, title, rect):
+        ok, client, _ = probe("client", title)
+        assert ok, f"no window {title!r}"
+        left, top, _, _ = rect_of(client)
+        x, y, w, h = rect
+        xdotool("mousemove", str(left + round((x + w / 2) / 15)), str(top + round((y + h / 2) / 15)))
+        time.sleep(0.2)
+        xdotool("click", "--repeat", "2", "--delay", "80", "1")
+
+    def type_text(self, text):
+        xdotool("type", "--delay", "20", text)
+
+    def key(self, *names):
+        xdotool("key", "--delay", "50", *names)
+
+    def answer(self, button="OK"):
+        self.answer_message_box({"OK": "OK", "Yes": "&Yes", "No": "&No"}[button])
+
+    @staticmethod
+    def put_stub(path):
+        """A stand-in program (tav_stub_program.exe): writes "<its path>.ran" when it runs."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        shutil.copy(os.path.join(BUILD, "tav_stub_program.exe"), path)
+
+    @staticmethod
+    def native_path(path):
+        """A path of this machine as the program under Wine sees it (drive Z: is /)."""
+        return "Z:" + path.replace("/", "\\")
+
+    def step_date(self, title, rect, section, key):
+        # A click on the picker's left edge selects its first field; Right moves to the next.
+        x, y, _, h = rect
+        self.click(title, x, y, 150, h)
+        time.sleep(0.3)
+        self.key(*(["Right"] * section), key)
+
     def stop(self):
-        if self.proc and self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(timeout=10)
+        for proc in self.processes:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait(timeout=10)
 
 
 @pytest.fixture(scope="session", autouse=True)
@@ -158,8 +218,8 @@ def program():
     # No program of a test may outlive it: the next test starts as a first instance.
     wait_for(lambda: not probe("find", "ThunderRT6Main", "TAVDashboard")[0], timeout=10)
     shutil.rmtree(folder, ignore_errors=True)
-    if os.path.exists(folder + ".stderr.txt"):
-        os.remove(folder + ".stderr.txt")
+    for log in p.log_files():
+        os.remove(log)
 
 
 @pytest.fixture
@@ -173,8 +233,8 @@ def loopback_program():
     p.stop()
     wait_for(lambda: not probe("find", "ThunderRT6Main", "TAVDashboard")[0], timeout=10)
     shutil.rmtree(folder, ignore_errors=True)
-    if os.path.exists(folder + ".stderr.txt"):
-        os.remove(folder + ".stderr.txt")
+    for log in p.log_files():
+        os.remove(log)
 
 
 def pytest_configure(config):
