@@ -8,18 +8,19 @@
 BUILD := build
 JOBS := $(shell nproc)
 
-.PHONY: all setup build build-windows run run-windows test test-linux test-sanitize test-fuzz test-windows bench package kill-test fuzz clean
+.PHONY: all setup build build-windows run run-windows test test-linux test-sanitize test-fuzz test-windows bench package kill-test fuzz fuzz-build clean clean-deps
 
 all: build
 
 setup:
 	@bash scripts/setup.sh
 
+# Every build folder has a CMake preset (CMakePresets.json): linux, sanitize, fuzz, win64, win32.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset linux
 
 build: setup $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j$(JOBS)
+	cmake --build --preset linux -j$(JOBS)
 
 build-windows: setup
 	bash scripts/windows.sh build
@@ -34,33 +35,34 @@ run-windows: build-windows
 test: test-linux test-sanitize test-fuzz test-windows
 
 test-linux: build
-	cd $(BUILD) && ctest --output-on-failure
+	ctest --preset linux
 
 # The portable unit tests and the Linux platform tests again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 SANITIZE_BUILD := build-sanitize
-SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 test-sanitize: setup
-	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_SANITIZE=ON
-	cmake --build $(SANITIZE_BUILD) -j$(JOBS) --target tav_unit_tests tav_linux_unit_tests
-	$(SANITIZE_ENV) $(SANITIZE_BUILD)/tests/tav_unit_tests
-	$(SANITIZE_ENV) $(SANITIZE_BUILD)/tests/tav_linux_unit_tests
+	@[ -f $(SANITIZE_BUILD)/CMakeCache.txt ] || cmake --preset sanitize
+	cmake --build --preset sanitize -j$(JOBS)
+	ctest --preset sanitize
 
 # Parsers of what comes from outside (the settings file, the server's answers, typed mail
 # fields) under libFuzzer with the same sanitizers, built with clang.
 FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS := settings version download mail signature
-fuzz: setup
-	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
+fuzz-build: setup
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || cmake --preset fuzz
+	cmake --build --preset fuzz -j$(JOBS)
+
+fuzz: fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-test-fuzz:
-	$(MAKE) fuzz FUZZ_SECONDS=20
+# Each target 20 s, as a CTest test.
+test-fuzz: fuzz-build
+	ctest --preset fuzz
 
 test-windows: build-windows
-	bash scripts/windows.sh test
+	ctest --preset win64
 
 # Both are also built by make test, which installs them in its tests.
 package: build build-windows
@@ -74,5 +76,9 @@ bench: build
 	@TAV_BENCH=1 bash scripts/setup.sh
 	bash scripts/benchmark_linux.sh
 
+# build-deps/ (the static libcurl, shared by the build folders) stays: make clean-deps removes it.
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-win64 build-win32
+
+clean-deps:
+	rm -rf build-deps

@@ -4,20 +4,9 @@ set(CMAKE_AUTORCC ON)
 find_package(Qt6 REQUIRED COMPONENTS Widgets)
 find_package(OpenSSL REQUIRED COMPONENTS SSL Crypto)
 find_package(Threads REQUIRED)
-# libcurl with HTTP, HTTPS and SMTP only, static, on the system's OpenSSL: built once per build
-# folder from Debian's source package (scripts/curl_static.sh says why).
-set(TAV_CURL_ROOT "${CMAKE_BINARY_DIR}/curl/install" CACHE PATH "A static libcurl with OpenSSL")
-if(NOT EXISTS "${TAV_CURL_ROOT}/lib/libcurl.a")
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/curl_static.sh linux ${CMAKE_BINARY_DIR}
-                  RESULT_VARIABLE _curl_result)
-  if(NOT _curl_result EQUAL 0)
-    message(FATAL_ERROR "The static libcurl could not be built (scripts/curl_static.sh)")
-  endif()
-endif()
-add_library(tav_curl STATIC IMPORTED)
-set_target_properties(tav_curl PROPERTIES IMPORTED_LOCATION "${TAV_CURL_ROOT}/lib/libcurl.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${TAV_CURL_ROOT}/include" INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-  INTERFACE_LINK_LIBRARIES "OpenSSL::SSL;OpenSSL::Crypto;Threads::Threads")
+# libcurl with HTTP, HTTPS and SMTP only, static, on the system's OpenSSL (cmake/StaticCurl.cmake).
+include(cmake/StaticCurl.cmake)
+tav_static_curl(linux "OpenSSL::SSL;OpenSSL::Crypto;Threads::Threads")
 
 add_library(tav_platform_linux STATIC
   src/platform/linux/clock_linux.cpp src/platform/linux/files_linux.cpp

@@ -5,19 +5,9 @@ enable_language(RC)
 # test programs that run under Wine.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
-# libcurl (SMTP over Schannel), static, built once per build folder from Debian's source package.
-set(TAV_CURL_ROOT "${CMAKE_BINARY_DIR}/curl/install" CACHE PATH "A static mingw-w64 libcurl with Schannel")
-if(NOT EXISTS "${TAV_CURL_ROOT}/lib/libcurl.a")
-  execute_process(COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/curl_static.sh ${CMAKE_SYSTEM_PROCESSOR} ${CMAKE_BINARY_DIR}
-                  RESULT_VARIABLE _curl_result)
-  if(NOT _curl_result EQUAL 0)
-    message(FATAL_ERROR "The static libcurl could not be built (scripts/curl_static.sh)")
-  endif()
-endif()
-add_library(tav_curl STATIC IMPORTED)
-set_target_properties(tav_curl PROPERTIES IMPORTED_LOCATION "${TAV_CURL_ROOT}/lib/libcurl.a"
-  INTERFACE_INCLUDE_DIRECTORIES "${TAV_CURL_ROOT}/include" INTERFACE_COMPILE_DEFINITIONS CURL_STATICLIB
-  INTERFACE_LINK_LIBRARIES "ws2_32;crypt32;secur32;bcrypt;advapi32;normaliz")
+# libcurl (SMTP over Schannel), static (cmake/StaticCurl.cmake).
+include(cmake/StaticCurl.cmake)
+tav_static_curl(${CMAKE_SYSTEM_PROCESSOR} "ws2_32;crypt32;secur32;bcrypt;advapi32;normaliz")
 
 # Every Win32 platform service lives in src/platform/win32, one file per service; mail goes
 # through libcurl as on Linux, the update's HTTP through WinINet.

@@ -9,3 +9,11 @@ foreach(name settings version download mail signature)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   set_target_properties(fuzz_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
 endforeach()
+
+# Each target for TAV_FUZZ_SECONDS from its seeds (make fuzz runs them longer through
+# scripts/fuzz.sh directly); a finding fails the test and leaves its input in findings/.
+set(TAV_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzz target runs as a test")
+foreach(name settings version download mail signature)
+  add_test(NAME fuzz_${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fuzz.sh ${CMAKE_BINARY_DIR} ${TAV_FUZZ_SECONDS} ${name})
+  set_tests_properties(fuzz_${name} PROPERTIES LABELS "fuzz;slow" TIMEOUT 600)
+endforeach()
