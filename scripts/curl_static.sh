@@ -51,6 +51,8 @@ fi
 src="$deps/$version/src"
 if [ ! -f "$src/CMakeLists.txt" ]; then
   rm -rf "$src"
+  mkdir -p "$(dirname "$src")"
+  # apt has checked the files against the archive's signed index; dpkg-source applies the patches.
   (cd "$download" && dpkg-source --no-copy -x "$dsc" "$src" >&2)
 fi
 
@@ -64,6 +66,7 @@ else
           -DCURL_USE_OPENSSL=OFF -DENABLE_UNICODE=ON)
 fi
 rm -rf "$work/build"
+mkdir -p "$work"
 cmake -S "$src" -B "$work/build" "${target[@]}" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$install" \
   -DBUILD_SHARED_LIBS=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_ZLIB=OFF \

@@ -17,6 +17,8 @@ for _shared in ("support", "scenarios"):
 EXE = os.environ.get("TAV_EXE", os.path.join(os.path.dirname(__file__), "../../build/TAVDashboard"))
 # The same program built with the loopback constants: mail to 127.0.0.1, stand-in tools.
 LOOPBACK_EXE = os.environ.get("TAV_LOOPBACK_EXE", os.path.join(os.path.dirname(EXE), "TAVDashboard-loopback"))
+# The same for a store that signs its updates.
+SIGNED_EXE = os.environ.get("TAV_SIGNED_EXE", "")
 from build_info import window_title  # noqa: E402
 from driver import Driver, faketime_env, wait_for  # noqa: E402,F401
 
@@ -122,6 +124,17 @@ class Program(Driver):
     title = TITLE
     program_suffix = ""
     scanner_name = "ClamTk"
+    # The update server's folders and files of this build.
+    update_folder, support_folder = "TAVDashboard-linux", "TAVRemoteSupport-linux"
+    program_file, new_program_file, new_support_file = "TAVDashboard", "TAVDashboardNEW", "TAV-Remote-SupportNEW"
+    not_a_program = b"#!/bin/sh\necho not a program\n"
+    bad_length_is_no_answer = True  # libcurl takes a Content-Length that is no count for no answer
+
+    @staticmethod
+    def a_program():
+        """A whole program of this build's kind, as the support program's download."""
+        with open("/usr/bin/true", "rb") as f:
+            return f.read()
 
     def __init__(self, display, root, exe=EXE):
         self.display = display
@@ -313,6 +326,14 @@ def program(display):
 @pytest.fixture
 def bare_program(bare_display):
     yield from program_on(bare_display)
+
+
+@pytest.fixture
+def signed_program(display):
+    """The loopback build of a store that signs its updates (it trusts the test key)."""
+    if not SIGNED_EXE:
+        pytest.skip("TAV_SIGNED_EXE names no signed loopback build")
+    yield from program_on(display, SIGNED_EXE, tempfile.mkdtemp(prefix="tav signed "))
 
 
 @pytest.fixture

@@ -77,6 +77,18 @@ class Program(Driver):
     title = TITLE
     program_suffix = ".exe"
     scanner_name = "Malwarebytes"
+    # The update server's folders and files of this build.
+    update_folder, support_folder = "TAVDashboard", "TAVRemoteSupport"
+    program_file, new_program_file = "TAVDashboard.exe", "TAVDashboardNEW.exe"
+    new_support_file = "TAV-Remote-SupportNEW.exe"
+    not_a_program = b"MZ not a program"
+    bad_length_is_no_answer = False  # WinINet takes it for a damaged download
+
+    @staticmethod
+    def a_program():
+        """A whole program of this build's kind, as the support program's download."""
+        with open(os.path.join(BUILD, "tav_stub_program.exe"), "rb") as f:
+            return f.read()
     # Wine 8's German short date has no leading zeros.
     date_pictures = dict(DATE_PICTURES, de_DE="d.M.yyyy")
 
@@ -222,12 +234,10 @@ def program():
         os.remove(log)
 
 
-@pytest.fixture
-def loopback_program():
-    """The loopback build (mail to 127.0.0.1, stand-in tools) as TAVDashboard.exe, in a program
-    folder whose path has spaces."""
-    folder = tempfile.mkdtemp(prefix="tav wine ")
-    shutil.copy(os.path.join(BUILD, "TAVDashboard-loopback.exe"), os.path.join(folder, "TAVDashboard.exe"))
+def program_of(build, prefix):
+    """A build's exe as TAVDashboard.exe, alone in a program folder whose path has spaces."""
+    folder = tempfile.mkdtemp(prefix=prefix)
+    shutil.copy(os.path.join(BUILD, build), os.path.join(folder, "TAVDashboard.exe"))
     p = Program(folder)
     yield p
     p.stop()
@@ -235,6 +245,18 @@ def loopback_program():
     shutil.rmtree(folder, ignore_errors=True)
     for log in p.log_files():
         os.remove(log)
+
+
+@pytest.fixture
+def loopback_program():
+    """The loopback build (mail to 127.0.0.1, stand-in tools)."""
+    yield from program_of("TAVDashboard-loopback.exe", "tav wine ")
+
+
+@pytest.fixture
+def signed_program():
+    """The loopback build of a store that signs its updates (it trusts the test key)."""
+    yield from program_of("TAVDashboard-signed.exe", "tav wine signed ")
 
 
 def pytest_configure(config):
