@@ -88,7 +88,7 @@ void CheckForUpdates() {
     sUpdateText = window.Inet1.OpenURL(base + sServerFolder + "/updateText.txt");
     const DownloadResult result =
         DownloadFile(window, counters, base + sServerFolder + "/" + sNewExeName, PathIn(P, sNewExeName, sep), sNewExeName,
-                     platform::Trim(sNewVersionText));
+                     AnnouncedVersion(sNewVersionText));
     if (result != DownloadResult::Complete) return;
     ui::MsgBox("The update is complete. Press ok to open the new version.", ui::MsgBoxButtons::OK,
                ui::MsgBoxIcon::Information, "Update Complete");

@@ -7,6 +7,7 @@
 #include "update/auto_update.h"
 #include "update/batch_files.h"
 #include "update/download.h"
+#include "update/version_compare.h"
 #include "update/frm_auto_update.h"
 
 namespace update {
@@ -32,7 +33,7 @@ Outcome UpdateSupportFile(const std::string& exeName, const std::string& newExeN
     os.files->makeFolder(programs);
     const DownloadResult result = DownloadFile(window, counters, std::string(store::kUpdateBaseUrl) + serverFolder + "/" +
                                                    newExeName, PathIn(programs, newExeName, sep), newExeName,
-                                               platform::Trim(modAutoUpdate::sNewVersionText));
+                                               AnnouncedVersion(modAutoUpdate::sNewVersionText));
     if (result == DownloadResult::Aborted) return Outcome::Aborted;
     if (result != DownloadResult::Complete) return Outcome::NotReplaced;
     WriteSupportUpdateBatch(exeName, newExeName);

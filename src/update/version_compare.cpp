@@ -6,8 +6,10 @@
 
 namespace update {
 
+std::string AnnouncedVersion(const std::string& serverText) { return platform::Trim(serverText, platform::kWhitespace); }
+
 std::optional<std::vector<long>> VersionParts(const std::string& text) {
-    const std::string v = platform::Trim(text, platform::kWhitespace);
+    const std::string v = AnnouncedVersion(text);
     if (v.empty()) return std::nullopt;
     std::vector<long> parts;
     size_t at = 0;

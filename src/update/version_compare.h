@@ -6,8 +6,13 @@
 
 namespace update {
 
-// The parts of a dotted version ("1.0.33"), trimmed of blanks, CR and LF; empty when the text
-// is anything but dotted whole numbers.
+// The version the store announces, as newVersion.txt holds it without the blanks, tabs and line
+// ends around it ("1.0.33" and a line break is "1.0.33"): what the comparison reads and what a
+// signature must name.
+std::string AnnouncedVersion(const std::string& serverText);
+
+// The parts of a dotted version ("1.0.33") as announced; empty when the text is anything but
+// dotted whole numbers.
 std::optional<std::vector<long>> VersionParts(const std::string& text);
 
 // Compares part by part as numbers (missing parts count as 0): 1.0.100 is newer than 1.0.32,

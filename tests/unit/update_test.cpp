@@ -417,8 +417,8 @@ protected:
     const std::string kProgram = "TAVDashboardNEW" + kSuffix;
     const std::string kSupport = "TAV-Remote-SupportNEW" + kSuffix;
     // A newer version with good files, each signed for its name and the version.
-    void serveSignedUpdate() {
-        serveVersion("1.0.33");
+    void serveSignedUpdate(const std::string& versionText = "1.0.33") {
+        serveVersion(versionText);
         serve(SupportUrl(), ProgramBytes(3000));
         serve(SupportUrl() + ".sig", fakes::SignedDownload(kKey, kSupport, "1.0.33", ProgramBytes(3000)));
         serve(Url("updateText.txt"), "What is new");
@@ -436,6 +436,17 @@ TEST_F(SignedUpdate, SignedFilesReplaceBothProgramsEachAfterItsSignature) {
                                                            Url(kProgram)}));
     EXPECT_EQ(boxes(), (std::vector<std::string>{"The update is complete. Press ok to open the new version."}));
 }
+
+// newVersion.txt as a store's editor saves it, with a line end: the signatures name 1.0.33.
+class LineEndedVersion : public SignedUpdate, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LineEndedVersion, IsTheVersionTheSignaturesName) {
+    serveSignedUpdate(GetParam());
+    EXPECT_FALSE(check());
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"The update is complete. Press ok to open the new version."}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LineEndedVersion, ::testing::Values("1.0.33\r\n", "1.0.33\n", " 1.0.33\t"));
 
 // Each way a signature can fail refuses its download like a damaged one: the message, nothing
 // replaced, no file left.
