@@ -74,7 +74,8 @@ enum class WindowMode { Hidden, Normal, Minimized, MinimizedNoActivate };
 class Processes {
 public:
     virtual ~Processes() = default;
-    virtual bool start(const std::string& commandLine, WindowMode mode) = 0;
+    // Starts a command line; in folder, when one is given, as its current folder.
+    virtual bool start(const std::string& commandLine, WindowMode mode, const std::string& folder = {}) = 0;
     // Starts one program file, given as a single path (spaces and all), without arguments.
     virtual bool startProgram(const std::string& path, WindowMode mode) = 0;
 };

@@ -102,7 +102,7 @@ void WriteUpdateBatch() {
     const std::string download = PathIn(P, sNewExeName, sep);
 #ifdef _WIN32
     const std::string batch = PathIn(P, "DeleteOLD.bat", sep);
-    if (os.files->replace(batch, DeleteOldBatch(P, ui::app().title, sNewExeName, sExeName)) &&
+    if (os.files->replace(batch, DeleteOldBatch(sNewExeName, sExeName)) &&
         StartBatchHidden(batch)) {
         ui::app().host().endProcess(0);
     }

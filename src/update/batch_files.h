@@ -9,19 +9,20 @@ namespace update {
 // Folder + separator + name, with no second separator when the folder is a root ("C:\", "/").
 std::string PathIn(const std::string& folder, const std::string& name, char separator = '\\');
 
-// DeleteOLD.bat: deletes the program file once the ending program has let go of it, renames the
-// download to the program's name and starts it. On giving up it removes the download and
-// starts the old program again. Every line ends with CR LF.
-std::string DeleteOldBatch(const std::string& programFolder, const std::string& title, const std::string& newExeName,
-                           const std::string& exeName);
+// The batch files hold plain ASCII and never the program folder's path: each starts in its own
+// folder, the program folder, and names the files relative to it.
+//
+// DeleteOLD.bat: moves the download over the program file in one step once the ending program
+// has let go of it, and starts the new program without waiting for it. On giving up it removes
+// the download and starts the old program again. Every line ends with CR LF.
+std::string DeleteOldBatch(const std::string& newExeName, const std::string& exeName);
 
 // DeleteOLDSuppFile.bat: the same for the remote-support program in PROGRAMS, which it does
 // not start. While that program runs for longer than the batch file waits, the old one stays.
-std::string DeleteOldSupportBatch(const std::string& programFolder, const std::string& exeName,
-                                  const std::string& newExeName);
+std::string DeleteOldSupportBatch(const std::string& exeName, const std::string& newExeName);
 
-// Starts a batch file through the command interpreter, hidden, without waiting for it. The
-// doubled quotes survive cmd's rule of stripping the outer pair from a path with blanks.
+// Starts a batch file through the command interpreter, hidden, without waiting for it, in its
+// own folder. The batch files' names have no blanks.
 bool StartBatchHidden(const std::string& batchPath);
 
 }  // namespace update

@@ -43,19 +43,23 @@ std::string NoResponseMessage() {
 
 uint64_t Le64(const std::string& b, size_t at) { return Le(b, at, 4) | static_cast<uint64_t>(Le(b, at + 4, 4)) << 32; }
 
-// A PE file for this processor on Windows, an ELF file for x86-64 on Linux, and whole: the
-// tables its header points to (sections, program headers) lie inside it, so a file cut short
-// is refused even when its first bytes are right.
-bool IsProgramForThisBuild(const std::string& b) {
+// A PE file for this processor on Windows (or for either x86 processor, where any program that
+// runs here will do), an ELF file for x86-64 on Linux, and whole: the tables its header points
+// to (sections, program headers) lie inside it, so a file cut short is refused even when its
+// first bytes are right.
+bool IsProgramForThisBuild(const std::string& b, ProgramKind kind) {
 #ifdef _WIN32
     if (b.size() < 0x40 || b[0] != 'M' || b[1] != 'Z') return false;
     const uint64_t pe = Le(b, 0x3C, 4);
     if (pe + 24 > b.size() || std::memcmp(b.data() + pe, "PE\0\0", 4) != 0) return false;
+    const uint32_t machine = Le(b, pe + 4, 2);
 #if defined(__x86_64__) || defined(_M_X64)
-    if (Le(b, pe + 4, 2) != 0x8664) return false;
+    const uint32_t thisMachine = 0x8664;
 #else
-    if (Le(b, pe + 4, 2) != 0x014C) return false;
+    const uint32_t thisMachine = 0x014C;
 #endif
+    const bool x86 = machine == 0x8664 || machine == 0x014C;
+    if (machine != thisMachine && !(kind == ProgramKind::RunsHere && x86)) return false;
     const uint64_t sections = Le(b, pe + 6, 2), table = pe + 24 + Le(b, pe + 20, 2);
     if (table + sections * 40 > b.size()) return false;
     for (uint64_t i = 0; i < sections; ++i) {
@@ -67,6 +71,7 @@ bool IsProgramForThisBuild(const std::string& b) {
     if (symbols != 0 && (strings + 4 > b.size() || strings + Le(b, strings, 4) > b.size())) return false;
     return true;
 #else
+    (void)kind;
     if (b.size() < 64 || std::memcmp(b.data(), "\x7f" "ELF", 4) != 0 || b[4] != 2 /* 64-bit */ ||
         b[5] != 1 /* little-endian */ || Le(b, 18, 2) != 62 /* x86-64 */) {
         return false;
@@ -79,7 +84,8 @@ bool IsProgramForThisBuild(const std::string& b) {
 }
 
 DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const std::string& address,
-                            const std::string& target, const std::string& displayName, const std::string& version) {
+                            const std::string& target, const std::string& displayName, const std::string& version,
+                            ProgramKind kind) {
     platform::Files& files = *platform::services().files;
     const bool signedUpdates = !StorePublicKey().empty();
     const std::string signature = signedUpdates ? window.Inet1.OpenURL(platform::Trim(address) + ".sig") : std::string();
@@ -97,7 +103,7 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
         // Only the whole program, as the server announced it, may replace the one in use.
         int32_t size = 0;
         if (r.outcome != platform::HttpResponse::Outcome::Answered || r.status != 200 || !PlausibleLength(length, size) ||
-            r.body.size() != static_cast<size_t>(size) || !IsProgramForThisBuild(r.body) ||
+            r.body.size() != static_cast<size_t>(size) || !IsProgramForThisBuild(r.body, kind) ||
             (signedUpdates && !VerifyDownload(signature, displayName, version, r.body))) {
             window.Inet1.Cancel();
             ui::MsgBox(kDamagedMessage);

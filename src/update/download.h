@@ -24,14 +24,18 @@ enum class DownloadResult {
     Aborted,     // the user pressed Cancel: "Update aborted", nothing kept, the window unloaded
 };
 
-// The program file kinds a download must be to replace one of this build's programs.
-bool IsProgramForThisBuild(const std::string& bytes);
+// What a download must be to replace a program: a program of this very build (the program's
+// own update), or any program this system runs (the store's remote-support program, often a
+// 32-bit Windows program, which 64-bit Windows runs as well). Either way it must be whole.
+enum class ProgramKind { ThisBuild, RunsHere };
+bool IsProgramForThisBuild(const std::string& bytes, ProgramKind kind = ProgramKind::ThisBuild);
 
 // Downloads the address to the target path; displayName goes in the window. With the store's
 // key in the build, the file must come with a signature (its address with ".sig", asked
 // first) for that name and the announced version, or it is refused as damaged.
 DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const std::string& address,
-                            const std::string& target, const std::string& displayName, const std::string& version);
+                            const std::string& target, const std::string& displayName, const std::string& version,
+                            ProgramKind kind = ProgramKind::ThisBuild);
 
 // The connection message of a download without an answer.
 std::string NoResponseMessage();

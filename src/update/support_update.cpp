@@ -33,7 +33,7 @@ Outcome UpdateSupportFile(const std::string& exeName, const std::string& newExeN
     os.files->makeFolder(programs);
     const DownloadResult result = DownloadFile(window, counters, std::string(store::kUpdateBaseUrl) + serverFolder + "/" +
                                                    newExeName, PathIn(programs, newExeName, sep), newExeName,
-                                               AnnouncedVersion(modAutoUpdate::sNewVersionText));
+                                               AnnouncedVersion(modAutoUpdate::sNewVersionText), ProgramKind::RunsHere);
     if (result == DownloadResult::Aborted) return Outcome::Aborted;
     if (result != DownloadResult::Complete) return Outcome::NotReplaced;
     WriteSupportUpdateBatch(exeName, newExeName);
@@ -45,7 +45,7 @@ void WriteSupportUpdateBatch(const std::string& exeName, const std::string& newE
 #ifdef _WIN32
     const std::string P = os.files->programFolder();
     const std::string batch = PathIn(P, "DeleteOLDSuppFile.bat");
-    if (os.files->replace(batch, DeleteOldSupportBatch(P, exeName, newExeName))) StartBatchHidden(batch);
+    if (os.files->replace(batch, DeleteOldSupportBatch(exeName, newExeName))) StartBatchHidden(batch);
 #else
     // A running support program keeps its old file open; the new one takes the name at once.
     const char sep = os.files->separator();

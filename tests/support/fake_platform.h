@@ -67,14 +67,15 @@ public:
     struct Started {
         std::string commandLine;
         platform::WindowMode mode;
+        std::string folder;  // the current folder it was started in; empty: this one's
     };
-    bool start(const std::string& commandLine, platform::WindowMode mode) override {
-        started.push_back({commandLine, mode});
+    bool start(const std::string& commandLine, platform::WindowMode mode, const std::string& folder = {}) override {
+        started.push_back({commandLine, mode, folder});
         return !failStart;
     }
     // Starts a program that exists in the fake files; fails for any other path.
     bool startProgram(const std::string& path, platform::WindowMode mode) override {
-        programs.push_back({path, mode});
+        programs.push_back({path, mode, {}});
         return !failStart && files && files->exists(path);
     }
     FakeFiles* files = nullptr;

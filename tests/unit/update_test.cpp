@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/version.h"
 #include "store_config.h"
 #include "support/dashboard_fixture.h"
@@ -25,7 +27,8 @@ std::string SupportUrl() {
 
 // A file this build takes for one of its programs, of the given size: a header of this build's
 // format whose tables lie inside the file.
-std::string ProgramBytes(size_t size) {
+// A whole program of this build, or (on Windows) of the other x86 processor.
+std::string ProgramBytes(size_t size, bool otherProcessor = false) {
     std::string b(size, 'x');
 #ifdef _WIN32
     b.replace(0, 0x58, std::string(0x58, '\0'));
@@ -34,12 +37,12 @@ std::string ProgramBytes(size_t size) {
     b[0x3C] = 0x40;
     b.replace(0x40, 4, std::string("PE\0\0", 4));
 #if defined(__x86_64__)
-    b[0x44] = 0x64;
-    b[0x45] = static_cast<char>(0x86);
+    const bool x64 = !otherProcessor;
 #else
-    b[0x44] = 0x4C;
-    b[0x45] = 0x01;
+    const bool x64 = otherProcessor;
 #endif
+    b[0x44] = x64 ? 0x64 : 0x4C;
+    b[0x45] = static_cast<char>(x64 ? 0x86 : 0x01);
     // One section, its raw data the last 100 bytes of the file.
     b[0x46] = 1;
     b.replace(0x58, 40, std::string(40, '\0'));
@@ -49,6 +52,7 @@ std::string ProgramBytes(size_t size) {
         b[0x58 + 20 + i] = static_cast<char>(rawAt >> (8 * i));
     }
 #else
+    (void)otherProcessor;
     b.replace(0, 64, std::string(64, '\0'));
     b.replace(0, 8, std::string("\x7f" "ELF\x02\x01\x01\0", 8));
     b[18] = 0x3e;
@@ -70,6 +74,20 @@ TEST(ProgramCheck, WholeProgramsOfThisBuildOnly) {
     EXPECT_FALSE(update::IsProgramForThisBuild(std::string(3000, 'x')));
     EXPECT_FALSE(update::IsProgramForThisBuild(std::string("#!/bin/sh\n") + std::string(2990, ' ')));
     EXPECT_FALSE(update::IsProgramForThisBuild(""));
+}
+
+// The store's remote-support program may be any whole program this system runs: on 64-bit
+// Windows a 32-bit one too, but never one cut short. The program's own update must be of this
+// build.
+TEST(ProgramCheck, TheSupportProgramMayBeForEitherX86Processor) {
+    using update::ProgramKind;
+    if (kSuffix.empty()) GTEST_SKIP() << "the Linux build takes x86-64 programs only";
+    const std::string other = ProgramBytes(3000, true);
+    EXPECT_FALSE(update::IsProgramForThisBuild(other, ProgramKind::ThisBuild));
+    EXPECT_TRUE(update::IsProgramForThisBuild(other, ProgramKind::RunsHere));
+    EXPECT_TRUE(update::IsProgramForThisBuild(ProgramBytes(3000), ProgramKind::RunsHere));
+    EXPECT_FALSE(update::IsProgramForThisBuild(other.substr(0, 2000), ProgramKind::RunsHere));
+    EXPECT_FALSE(update::IsProgramForThisBuild(std::string(3000, 'x'), ProgramKind::RunsHere));
 }
 
 const std::string kSwitchedOff = "Brantwell, Inc. has disabled this program.\r\nReason being:\r\n\r\n";
@@ -248,8 +266,10 @@ TEST_F(Update, NewerVersionReplacesTheSupportProgramAndThenItself) {
     EXPECT_EQ(os.files.files[in("TAVDashboardNEW.exe")], ProgramBytes(2500));
     EXPECT_EQ(os.files.files[in("PROGRAMS\\TAV-Remote-SupportNEW.exe")], ProgramBytes(3000));
     ASSERT_EQ(os.processes.started.size(), 2u);
-    EXPECT_EQ(os.processes.started[0].commandLine, "cmd.exe /c \"\"" + in("DeleteOLDSuppFile.bat") + "\"\"");
-    EXPECT_EQ(os.processes.started[1].commandLine, "cmd.exe /c \"\"" + in("DeleteOLD.bat") + "\"\"");
+    // Each in the program folder, which its command line never names.
+    EXPECT_EQ(os.processes.started[0].commandLine, "cmd.exe /c DeleteOLDSuppFile.bat");
+    EXPECT_EQ(os.processes.started[1].commandLine, "cmd.exe /c DeleteOLD.bat");
+    EXPECT_EQ(os.processes.started[1].folder, in(""));
     EXPECT_EQ(os.processes.started[1].mode, platform::WindowMode::Hidden);
     EXPECT_TRUE(os.files.exists(in("DeleteOLD.bat")));
 #else
@@ -550,34 +570,50 @@ INSTANTIATE_TEST_SUITE_P(
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(UpdateBatch, DeleteOldWaitsRetriesAndGivesUp) {
-    const std::string text = update::DeleteOldBatch("C:\\Program Files\\TAV", "TAVDashboard", "TAVDashboardNEW.exe",
-                                                    "TAVDashboard.exe");
-    EXPECT_EQ(text,
-              "@Echo off\r\nC:\r\ncd \\\r\ncd \"C:\\Program Files\\TAV\"\r\nset /a tries=0\r\n:S\r\n"
-              "Del \"TAVDashboard.exe\"\r\nIf Not Exist \"TAVDashboard.exe\" Goto R\r\nset /a tries+=1\r\n"
-              "If %tries% GEQ 120 Goto F\r\nping -n 2 127.0.0.1 >nul\r\nGoto S\r\n:R\r\nset /a tries=0\r\n:D\r\n"
-              "ren \"TAVDashboardNEW.exe\" \"TAVDashboard.exe\"\r\nIf Not Exist \"TAVDashboardNEW.exe\" Goto N\r\n"
-              "set /a tries+=1\r\nIf %tries% GEQ 120 Goto G\r\nping -n 2 127.0.0.1 >nul\r\nGoto D\r\n:N\r\n"
-              "\"TAVDashboard.exe\"\r\nDel DeleteOLD.bat\r\nGoto :EOF\r\n:F\r\nDel \"TAVDashboardNEW.exe\"\r\n"
-              "\"TAVDashboard.exe\"\r\nDel DeleteOLD.bat\r\nGoto :EOF\r\n:G\r\n\"TAVDashboardNEW.exe\"\r\nDel DeleteOLD.bat\r\n");
+// The batch files are the same text in every folder: plain ASCII that names nothing but the
+// files relative to their own folder, which %~dp0 gives them when they run.
+TEST(UpdateBatch, DeleteOldReplacesInOneStepRetriesAndGivesUp) {
+    EXPECT_EQ(update::DeleteOldBatch("TAVDashboardNEW.exe", "TAVDashboard.exe"),
+              "@Echo off\r\ncd /d \"%~dp0\"\r\nset /a tries=0\r\n:S\r\n"
+              "move /y \"TAVDashboardNEW.exe\" \"TAVDashboard.exe\" >nul 2>&1\r\n"
+              "If Not Exist \"TAVDashboardNEW.exe\" Goto N\r\nset /a tries+=1\r\nIf %tries% GEQ 120 Goto F\r\n"
+              "\"%SystemRoot%\\System32\\PING.EXE\" -n 2 127.0.0.1 >nul\r\nGoto S\r\n"
+              ":N\r\nstart \"\" \"TAVDashboard.exe\"\r\nDel DeleteOLD.bat\r\nGoto :EOF\r\n"
+              ":F\r\nDel \"TAVDashboardNEW.exe\"\r\nstart \"\" \"TAVDashboard.exe\"\r\nDel DeleteOLD.bat\r\n");
+}
+
+TEST(UpdateBatch, DeleteOldSupportReplacesInPrograms) {
+    EXPECT_EQ(update::DeleteOldSupportBatch("TAV-Remote-Support.exe", "TAV-Remote-SupportNEW.exe"),
+              "@Echo off\r\ncd /d \"%~dp0\"\r\nset /a tries=0\r\n:S\r\n"
+              "move /y \"PROGRAMS\\TAV-Remote-SupportNEW.exe\" \"PROGRAMS\\TAV-Remote-Support.exe\" >nul 2>&1\r\n"
+              "If Not Exist \"PROGRAMS\\TAV-Remote-SupportNEW.exe\" Goto E\r\nset /a tries+=1\r\n"
+              "If %tries% GEQ 120 Goto F\r\n\"%SystemRoot%\\System32\\PING.EXE\" -n 2 127.0.0.1 >nul\r\nGoto S\r\n"
+              ":F\r\nDel \"PROGRAMS\\TAV-Remote-SupportNEW.exe\"\r\n:E\r\nDel DeleteOLDSuppFile.bat\r\n");
+}
+
+// Written from a program folder with letters outside ASCII, a % and an &, the batch files hold
+// the same bytes as from any other folder.
+TEST_F(Update, TheBatchFilesNeverHoldTheProgramFolder) {
+    if (kSuffix.empty()) GTEST_SKIP() << "the Linux program swaps by rename, with no batch file";
+    os.files.folder = "C:\\users\\\xc3\x89\xc3\xa9\xc3\xbc 50%off & co\\TAV";
+    serveVersion("1.0.33");
+    serve(SupportUrl(), ProgramBytes(3000));
+    serve(Url("updateText.txt"), "What is new");
+    serve(Url("TAVDashboardNEW" + kSuffix), ProgramBytes(2500));
+    check();
+    for (const char* name : {"DeleteOLD.bat", "DeleteOLDSuppFile.bat"}) {
+        ASSERT_TRUE(os.files.files.count(in(name))) << name;
+        const std::string& text = os.files.files[in(name)];
+        EXPECT_EQ(text.find("users"), std::string::npos) << name;
+        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            << name;
+    }
 }
 
 TEST(UpdateBatch, DriveRootPaths) {
     EXPECT_EQ(update::PathIn("C:\\", "DeleteOLD.bat"), "C:\\DeleteOLD.bat");
     EXPECT_EQ(update::PathIn("C:\\TAV", "DeleteOLD.bat"), "C:\\TAV\\DeleteOLD.bat");
     EXPECT_EQ(update::PathIn("/", "TAVDashboard", '/'), "/TAVDashboard");
-    const std::string root = update::DeleteOldBatch("C:\\", "TAVDashboard", "TAVDashboardNEW.exe", "TAVDashboard.exe");
-    EXPECT_EQ(root.substr(0, root.find(":S")), "@Echo off\r\nC:\r\ncd \\\r\ncd \"C:\\\"\r\nset /a tries=0\r\n");
-    const std::string support = update::DeleteOldSupportBatch("D:\\", "TAV-Remote-Support.exe", "TAV-Remote-SupportNEW.exe");
-    EXPECT_EQ(support,
-              "@Echo off\r\nD:\r\ncd \\\r\ncd \"D:\\\"\r\nset /a tries=0\r\n:S\r\n"
-              "Del \"D:\\PROGRAMS\\TAV-Remote-Support.exe\"\r\nIf Not Exist \"D:\\PROGRAMS\\TAV-Remote-Support.exe\" Goto R\r\n"
-              "set /a tries+=1\r\nIf %tries% GEQ 120 Goto F\r\nping -n 2 127.0.0.1 >nul\r\nGoto S\r\n:R\r\nset /a tries=0\r\n"
-              ":D\r\nren \"D:\\PROGRAMS\\TAV-Remote-SupportNEW.exe\" \"TAV-Remote-Support.exe\"\r\n"
-              "If Not Exist \"D:\\PROGRAMS\\TAV-Remote-SupportNEW.exe\" Goto E\r\nset /a tries+=1\r\n"
-              "If %tries% GEQ 120 Goto E\r\nping -n 2 127.0.0.1 >nul\r\nGoto D\r\n:F\r\n"
-              "Del \"D:\\PROGRAMS\\TAV-Remote-SupportNEW.exe\"\r\n:E\r\nDel DeleteOLDSuppFile.bat\r\n");
 }
 
 }  // namespace

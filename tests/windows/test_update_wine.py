@@ -4,6 +4,8 @@ through the two batch files."""
 import os
 import subprocess
 
+import pytest
+
 from conftest import BUILD, TITLE, probe, wait_for
 from http_server import ok
 from update import *  # noqa: F401,F403
@@ -12,18 +14,26 @@ from update_files import folder_files
 
 PROGRAM = open(os.path.join(BUILD, "TAVDashboard-loopback.exe"), "rb").read() if BUILD else b""
 STUB = open(os.path.join(BUILD, "tav_stub_program.exe"), "rb").read() if BUILD else b""
+# The same stand-in built for 32-bit Windows, as many remote-support programs are: 64-bit
+# Windows runs it, so the update takes it.
+STUB_32 = os.path.join(os.path.dirname(BUILD.rstrip("/")), "build-win32", "tav_stub_program.exe")
 
 
 def paths(server):
     return [r.replace("/download/", "") for r in server.requests]
 
 
-def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(loopback_program, server):
+@pytest.mark.parametrize("support_bits", [64, 32])
+def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(loopback_program, server, support_bits):
+    support_program = STUB
+    if support_bits == 32:
+        with open(STUB_32, "rb") as f:
+            support_program = f.read()
     files = Files(loopback_program)
     BASE, SUPPORT = files.base, files.support
     def version(s):
         return ok("1.0.32") if any(r.endswith("TAVDashboardNEW.exe") for r in s.requests) else ok("1.0.33")
-    server.routes.update({BASE + "ifDisabled.txt": ok(""), BASE + "newVersion.txt": version, SUPPORT: ok(STUB),
+    server.routes.update({BASE + "ifDisabled.txt": ok(""), BASE + "newVersion.txt": version, SUPPORT: ok(support_program),
                           BASE + "updateText.txt": ok("news"), BASE + "TAVDashboardNEW.exe": ok(PROGRAM)})
     server.start()
     exe = os.path.join(loopback_program.folder, "TAVDashboard.exe")
@@ -41,7 +51,7 @@ def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(loopback_p
         support = os.path.join(loopback_program.folder, "PROGRAMS", "TAV-Remote-Support.exe")
         assert wait_for(lambda: os.path.exists(support), 10)
         with open(support, "rb") as f:
-            assert f.read() == STUB
+            assert f.read() == support_program
         assert paths(server) == ["TAVDashboard/ifDisabled.txt", "TAVDashboard/newVersion.txt",
                                  SUPPORT.replace("/download/", ""), "TAVDashboard/updateText.txt",
                                  "TAVDashboard/TAVDashboardNEW.exe", "TAVDashboard/ifDisabled.txt",

@@ -53,7 +53,7 @@ TEST(Win32UpdateBatch, LockedProgramIsKeptAndStartedAgain) {
     ASSERT_TRUE(files.remove(old + ".ran"));
 
     const std::string batch = update::PathIn(folder, "DeleteOLD.bat");
-    ASSERT_TRUE(files.replace(batch, update::DeleteOldBatch(folder, "TAVDashboard", "TAVDashboardNEW.exe", "TAVDashboard.exe")));
+    ASSERT_TRUE(files.replace(batch, update::DeleteOldBatch("TAVDashboardNEW.exe", "TAVDashboard.exe")));
     const DWORD started = GetTickCount();
     platform::services().processes = &processes;
     ASSERT_TRUE(update::StartBatchHidden(batch));
@@ -72,6 +72,36 @@ TEST(Win32UpdateBatch, LockedProgramIsKeptAndStartedAgain) {
     files.remove(old + ".ran");
     files.remove(old);
     RemoveDirectoryA(folder.c_str());
+}
+
+// The batch file swaps and starts the new program in any folder a client may have: letters
+// outside ASCII (a user name in the profile's path), a %, and the characters cmd treats as its
+// own. Each runs the real cmd on the real file.
+TEST(Win32UpdateBatch, SwapsAndStartsTheNewProgramInAnyFolder) {
+    platform::FilesWin32 files;
+    static platform::ProcessesWin32 processes;  // outlives the test: services() keeps a pointer to it
+    platform::services().processes = &processes;
+    const auto stub = files.read(FolderOfThisProgram() + "\\tav_stub_program.exe");
+    ASSERT_TRUE(stub);
+    wchar_t tmp[MAX_PATH];
+    GetTempPathW(MAX_PATH, tmp);
+    for (const char* name : {"\xc3\x89\xc3\xa9\xc3\xbc \xc3\x91\xc3\xb1", "tav 50%off", "a & b ^ c ! (d) ;e"}) {
+        SCOPED_TRACE(name);
+        const std::string folder = platform::Narrow(tmp) + name;
+        ASSERT_TRUE(files.makeFolder(folder));
+        const std::string old = folder + "\\TAVDashboard.exe", download = folder + "\\TAVDashboardNEW.exe";
+        const std::string batch = folder + "\\DeleteOLD.bat";
+        ASSERT_TRUE(files.replace(old, *stub));
+        ASSERT_TRUE(files.replace(download, *stub + "new"));
+        ASSERT_TRUE(files.replace(batch, update::DeleteOldBatch("TAVDashboardNEW.exe", "TAVDashboard.exe")));
+        ASSERT_TRUE(update::StartBatchHidden(batch));
+        EXPECT_TRUE(WaitFor([&] { return files.exists(old + ".ran") && !files.exists(batch); }, 20000))
+            << "the new program did not start, or the batch file stayed";
+        EXPECT_TRUE(files.read(old) == *stub + "new") << "the old program is still in place";
+        EXPECT_FALSE(files.exists(download));
+        for (const std::string& f : {old + ".ran", old, download, batch}) files.remove(f);
+        RemoveDirectoryW(platform::Widen(folder).c_str());
+    }
 }
 
 }  // namespace

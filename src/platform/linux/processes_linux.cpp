@@ -34,14 +34,19 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
 }
 
 // Window modes have no meaning for the programs started here; they open their own windows.
-bool ProcessesLinux::start(const std::string& commandLine, WindowMode) {
+bool ProcessesLinux::start(const std::string& commandLine, WindowMode, const std::string& folder) {
     std::vector<std::string> words = SplitCommandLine(commandLine);
     if (words.empty()) return false;
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0;
+    const bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
 }
 
 // The path is the program itself, not a command line: it is never split or searched for.

@@ -10,7 +10,7 @@ namespace platform {
 class ProcessesLinux : public Processes {
 public:
     ProcessesLinux();
-    bool start(const std::string& commandLine, WindowMode mode) override;
+    bool start(const std::string& commandLine, WindowMode mode, const std::string& folder = {}) override;
     bool startProgram(const std::string& path, WindowMode mode) override;
 };
 

@@ -18,8 +18,8 @@ int ShowCommandOf(WindowMode mode) {
 
 // The command line is searched and split as CreateProcess does; the new process inherits
 // the current directory.
-bool ProcessesWin32::start(const std::string& commandLine, WindowMode mode) {
-    return Start(nullptr, Widen(commandLine), mode);
+bool ProcessesWin32::start(const std::string& commandLine, WindowMode mode, const std::string& folder) {
+    return Start(nullptr, Widen(commandLine), mode, folder.empty() ? std::wstring() : Widen(folder));
 }
 
 // The path names the program itself (spaces and all); its command line is the quoted path.
@@ -29,14 +29,17 @@ bool ProcessesWin32::startProgram(const std::string& path, WindowMode mode) {
     return Start(program.c_str(), L"\"" + program + L"\"", mode);
 }
 
-bool ProcessesWin32::Start(const wchar_t* program, std::wstring line, WindowMode mode) {
+bool ProcessesWin32::Start(const wchar_t* program, std::wstring line, WindowMode mode, const std::wstring& folder) {
     if (line.empty()) return false;
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = static_cast<WORD>(ShowCommandOf(mode));
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return false;
+    if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.empty() ? nullptr : folder.c_str(),
+                        &si, &pi)) {
+        return false;
+    }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return true;

@@ -6,11 +6,11 @@ namespace platform {
 
 class ProcessesWin32 : public Processes {
 public:
-    bool start(const std::string& commandLine, WindowMode mode) override;
+    bool start(const std::string& commandLine, WindowMode mode, const std::string& folder = {}) override;
     bool startProgram(const std::string& path, WindowMode mode) override;
 
 private:
-    static bool Start(const wchar_t* program, std::wstring line, WindowMode mode);
+    static bool Start(const wchar_t* program, std::wstring line, WindowMode mode, const std::wstring& folder = {});
 };
 
 // The ShowWindow command a started program receives for a window mode.
