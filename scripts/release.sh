@@ -36,7 +36,9 @@ check_version_text() {
 }
 
 # A whole executable for the build, by its header: PE for x86-64 on Windows, ELF for x86-64 on Linux.
-check_program_kind() {  # build file what
+# The remote-support program (fourth argument "support") may be a 32-bit Windows program too,
+# which 64-bit Windows runs and the clients take.
+check_program_kind() {  # build file what [support]
   local size
   size=$(stat -c %s "$2")
   [ "$size" -ge 1 ] && [ "$size" -le "$limit" ] || die "$3 is $size bytes; the clients accept 1 byte to 64 MB"
@@ -46,7 +48,11 @@ check_program_kind() {  # build file what
     pe=$(od -An -tu4 -j60 -N4 "$2" | tr -d ' ')
     [ "$(od -An -c -j"$pe" -N4 "$2" | tr -d ' ')" = 'PE\0\0' ] || die "$3 is not a Windows program"
     machine=$(od -An -tx2 -j$((pe + 4)) -N2 "$2" | tr -d ' ')
-    [ "$machine" = 8664 ] || die "$3 is not a 64-bit (x86-64) Windows program"
+    if [ "${4:-}" = support ]; then
+      [ "$machine" = 8664 ] || [ "$machine" = 014c ] || die "$3 is not an x86 or x86-64 Windows program"
+    else
+      [ "$machine" = 8664 ] || die "$3 is not a 64-bit (x86-64) Windows program"
+    fi
   else
     [ "$(od -An -c -N4 "$2" | tr -d ' ')" = '177ELF' ] || die "$3 is not a Linux program"
     [ "$(od -An -tx1 -j4 -N1 "$2" | tr -d ' ')" = 02 ] || die "$3 is not a 64-bit Linux program"
@@ -68,7 +74,7 @@ stage() {
   [ -f "$support_exe" ] || die "no remote-support program $support_exe"
   check_program_kind "$build" "$exe" "the program"
   check_program_version "$exe" "$version" "the program"
-  check_program_kind "$build" "$support_exe" "the remote-support program"
+  check_program_kind "$build" "$support_exe" "the remote-support program" support
   mkdir -p "$out/$folder" "$out/$support_folder"
   # The programs first and the version last: a client that sees the new version finds its files.
   install -m 0644 "$support_exe" "$out/$support_folder/$support"
@@ -111,7 +117,7 @@ check() {
     [ "$status" = 200 ] || die "$url answers $status, not 200"
     [[ "$length" =~ ^[0-9]+$ ]] || die "$url is served without a Content-Length: clients refuse it"
     [ "$length" = "$(stat -c %s "$tmp/$what")" ] || die "$url announces $length bytes but sent $(stat -c %s "$tmp/$what")"
-    check_program_kind "$build" "$tmp/$what" "$url"
+    check_program_kind "$build" "$tmp/$what" "$url" "$what"
   done
   check_program_version "$tmp/program" "$version" "$base$folder/$program"
   echo "The server offers $build clients version $version, and they will accept it."

@@ -95,10 +95,12 @@ def test_staging_refuses_what_clients_would_refuse_or_update_again(work, build, 
     assert not os.path.exists(out)
 
 
-def test_a_windows_update_is_staged_under_its_own_names(work):
+@pytest.mark.parametrize("support_machine", [0x8664, 0x14c], ids=["64-bit-support", "32-bit-support"])
+def test_a_windows_update_is_staged_under_its_own_names(work, support_machine):
     out = os.path.join(work, "download")
     pe = write(work, "new.exe", fake_pe())
-    result = release("stage", "windows", VERSION, pe, pe, out)
+    support = write(work, "support.exe", fake_pe(support_machine))
+    result = release("stage", "windows", VERSION, pe, support, out)
     assert result.returncode == 0, result.stderr
     assert os.path.isfile(os.path.join(out, "TAVDashboard/TAVDashboardNEW.exe"))
     assert os.path.isfile(os.path.join(out, "TAVRemoteSupport/TAV-Remote-SupportNEW.exe"))

@@ -19,6 +19,14 @@ What each build's driver supplies:
                                   presses key (Up or Down) in a section (0, 1, 2 as the picker shows
                                   them) of a date picker
   date_pictures                   the short-date picture of each locale, as that build's system gives it
+  title, exe, folder              the dashboard's title, the program file, the program folder
+  program_suffix, native_path(p)  ".exe" or ""; a path as the program names it (Z:\... under Wine)
+  put_stub(path)                  a stand-in program there, which writes "<path>.ran" when it runs
+  scanner_name                    the second tool's name in this build
+  update_folder, support_folder, program_file, new_program_file, new_support_file
+                                  the update server's folders and files of this build
+  a_program(), not_a_program      a whole program this build takes as a download; one it refuses
+  bad_length_is_no_answer         how its HTTP stack takes a Content-Length that is no count
 """
 import datetime
 import os

@@ -83,14 +83,14 @@ class Program(Driver):
     new_support_file = "TAV-Remote-SupportNEW.exe"
     not_a_program = b"MZ not a program"
     bad_length_is_no_answer = False  # WinINet takes it for a damaged download
+    # Wine 8's German short date has no leading zeros.
+    date_pictures = dict(DATE_PICTURES, de_DE="d.M.yyyy")
 
     @staticmethod
     def a_program():
         """A whole program of this build's kind, as the support program's download."""
         with open(os.path.join(BUILD, "tav_stub_program.exe"), "rb") as f:
             return f.read()
-    # Wine 8's German short date has no leading zeros.
-    date_pictures = dict(DATE_PICTURES, de_DE="d.M.yyyy")
 
     def __init__(self, folder):
         self.folder = folder
@@ -104,7 +104,6 @@ class Program(Driver):
         program's own process. locale is the user's regional setting (US when none is given)."""
         self.locale = locale or "en_US"
         env = dict(wine_env(self.locale), TAV_TRACE="1")
-        command = ["wine", self.exe]
         if date is not None:
             env.update(faketime_env(date, tz))
         if tz is not None:
@@ -112,7 +111,7 @@ class Program(Driver):
         # TAV_TRACE: the program reports its label captions and menus on stderr, into a file of
         # each run beside the program folder, which holds only what the program writes there.
         self.log_path = f"{self.folder}.stderr-{len(self.processes)}.txt"
-        proc = subprocess.Popen(command, cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(self.log_path, "w"))
         self.processes.append(proc)
         if self.proc is None:
