@@ -89,6 +89,12 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
     platform::Files& files = *platform::services().files;
     const bool signedUpdates = !StorePublicKey().empty();
     const std::string signature = signedUpdates ? window.Inet1.OpenURL(platform::Trim(address) + ".sig") : std::string();
+    // A signature that is not the store's for this file and version refuses the download at
+    // once: nothing is fetched or written.
+    if (signedUpdates && !VouchesFor(signature, displayName, version)) {
+        ui::MsgBox(kDamagedMessage);
+        return DownloadResult::Damaged;
+    }
     // The transfer lets window events run while it waits, so a click on Cancel is seen.
     window.Inet1.Execute(platform::Trim(address), [&window] { return window.Tag == "Cancel"; });
     window.ProgressBar1.setMax(100);

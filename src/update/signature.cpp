@@ -143,6 +143,12 @@ std::optional<SignatureFile> ParseSignatureFile(const std::string& text) {
     }
 }
 
+bool VouchesFor(const std::string& signatureFile, const std::string& name, const std::string& version) {
+    const std::optional<SignatureFile> f = ParseSignatureFile(signatureFile);
+    if (!f || !HasExactly(*f, {"name", "version", "sha256"})) return false;
+    return f->fields.at("name") == name && f->fields.at("version") == version && Verify(*f);
+}
+
 bool VerifyDownload(const std::string& signatureFile, const std::string& name, const std::string& version,
                     const std::string& bytes) {
     const std::optional<SignatureFile> f = ParseSignatureFile(signatureFile);

@@ -40,6 +40,9 @@ struct SignatureFile {
 // once, known fields only, the signature last).
 std::optional<SignatureFile> ParseSignatureFile(const std::string& text);
 
+// Whether the signature file is the store's, for a download of this name and version: checked
+// before the body is fetched, so that a forged or replayed offer costs no download.
+bool VouchesFor(const std::string& signatureFile, const std::string& name, const std::string& version);
 // Whether the signature file vouches for a download of this name and version with these bytes.
 bool VerifyDownload(const std::string& signatureFile, const std::string& name, const std::string& version,
                     const std::string& bytes);

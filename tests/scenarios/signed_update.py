@@ -58,6 +58,9 @@ def test_a_badly_signed_update_is_refused_and_leaves_the_folder_clean(signed_pro
         program.answer("OK")
     assert program.wait_dashboard(), "the dashboard did not show"
     assert program.boxes_traced() == [DAMAGED, DAMAGED]
+    # Only a true signature of other bytes lets a body be fetched: the others stop at the .sig.
+    for body in (files.support, files.program):
+        assert (body in server.requests) == (case == "changed-byte"), server.requests
     with open(program.exe, "rb") as f:
         assert f.read() == old
     assert folder_files(program) == [program.program_file, "settings.ini"]

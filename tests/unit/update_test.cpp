@@ -473,6 +473,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, LineEndedVersion, ::testing::Values("1.0.33\r\n"
 struct BadSignature {
     const char* name;
     std::function<std::string(const std::string& key, const std::string& name, const std::string& bytes)> sig;
+    bool bodyFetched;  // only a true signature of other bytes lets the body be fetched
 };
 class RefusedSignature : public SignedUpdate, public ::testing::WithParamInterface<BadSignature> {};
 
@@ -490,39 +491,49 @@ TEST_P(RefusedSignature, TheDownloadIsRefusedAndNothingIsReplaced) {
     EXPECT_EQ(os.files.files.size(), 1u);
     EXPECT_TRUE(os.processes.started.empty());
     EXPECT_TRUE(os.processes.programs.empty());
+    for (const std::string& body : {SupportUrl(), Url(kProgram)}) {
+        EXPECT_EQ(std::count(os.http.requests.begin(), os.http.requests.end(), body), GetParam().bodyFetched ? 1 : 0)
+            << body;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedSignature,
     ::testing::Values(
-        BadSignature{"Missing", [](const std::string&, const std::string&, const std::string&) { return std::string(); }},
+        BadSignature{"Missing", [](const std::string&, const std::string&, const std::string&) { return std::string(); },
+                     false},
         BadSignature{"WrongKey",
                      [](const std::string&, const std::string& name, const std::string& bytes) {
                          return fakes::SignedDownload(fakes::TestKey('x'), name, "1.0.33", bytes);
-                     }},
+                     },
+                     false},
         BadSignature{"ChangedByte",
                      [](const std::string& key, const std::string& name, const std::string& bytes) {
                          std::string changed = bytes;
                          changed[100] ^= 1;
                          return fakes::SignedDownload(key, name, "1.0.33", changed);
-                     }},
+                     },
+                     true},
         BadSignature{"ReplayedOldVersion",
                      [](const std::string& key, const std::string& name, const std::string& bytes) {
                          return fakes::SignedDownload(key, name, "1.0.32", bytes);
-                     }},
+                     },
+                     false},
         BadSignature{"AnotherFilesSignature",
                      [](const std::string& key, const std::string& name, const std::string& bytes) {
                          return fakes::SignedDownload(key, name == "TAV-Remote-SupportNEW" + kSuffix ? "TAVDashboardNEW" + kSuffix
                                                                                                          : "TAV-Remote-SupportNEW" + kSuffix,
                                                       "1.0.33", bytes);
-                     }},
+                     },
+                     false},
         BadSignature{"SignatureChanged",
                      [](const std::string& key, const std::string& name, const std::string& bytes) {
                          std::string sig = fakes::SignedDownload(key, name, "1.0.33", bytes);
                          const size_t at = sig.size() - 3;
                          sig[at] = sig[at] == '0' ? '1' : '0';
                          return sig;
-                     }}),
+                     },
+                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NoticeCase {
