@@ -90,10 +90,22 @@ void CheckForUpdates() {
         DownloadFile(window, counters, base + sServerFolder + "/" + sNewExeName, PathIn(P, sNewExeName, sep), sNewExeName,
                      AnnouncedVersion(sNewVersionText));
     if (result != DownloadResult::Complete) return;
-    ui::MsgBox("The update is complete. Press ok to open the new version.", ui::MsgBoxButtons::OK,
-               ui::MsgBoxIcon::Information, "Update Complete");
     WriteUpdateBatch();
 }
+
+namespace {
+
+// Said once the swap is set going, and only then.
+void SayUpdateComplete() {
+    ui::MsgBox("The update is complete. Press ok to open the new version.", ui::MsgBoxButtons::OK,
+               ui::MsgBoxIcon::Information, "Update Complete");
+}
+
+const char* const kNotInstalledMessage =
+    "The update was downloaded but could not be installed." "\r\n\r\n"
+    "The program goes on with its current version and tries again at its next start.";
+
+}  // namespace
 
 void WriteUpdateBatch() {
     platform::Services& os = platform::services();
@@ -101,10 +113,11 @@ void WriteUpdateBatch() {
     const char sep = os.files->separator();
     const std::string download = PathIn(P, sNewExeName, sep);
 #ifdef _WIN32
+    // The batch file waits for this program to end: the client reads the message first.
     const std::string batch = PathIn(P, "DeleteOLD.bat", sep);
-    if (os.files->replace(batch, DeleteOldBatch(sNewExeName, sExeName)) &&
-        StartBatchHidden(batch)) {
-        ui::app().host().endProcess(0);
+    if (os.files->replace(batch, DeleteOldBatch(sNewExeName, sExeName))) {
+        SayUpdateComplete();
+        if (StartBatchHidden(batch)) ui::app().host().endProcess(0);
     }
     os.files->remove(batch);
 #else
@@ -113,13 +126,16 @@ void WriteUpdateBatch() {
     const std::string program = PathIn(P, sExeName, sep);
     os.files->makeExecutable(download);
     if (os.files->rename(download, program)) {
+        SayUpdateComplete();
         os.instance->release();
         if (os.processes->startProgram(program, platform::WindowMode::Normal)) ui::app().host().endProcess(0);
         return;  // the new version is in place for the next start; this one goes on
     }
 #endif
-    // The swap could not be set going: this version goes on, and the next start tries again.
+    // The swap could not be set going: this version goes on, says so once, and the next start
+    // tries again.
     os.files->remove(download);
+    ui::MsgBox(kNotInstalledMessage);
 }
 
 }  // namespace modAutoUpdate

@@ -90,6 +90,10 @@ TEST(ProgramCheck, TheSupportProgramMayBeForEitherX86Processor) {
     EXPECT_FALSE(update::IsProgramForThisBuild(std::string(3000, 'x'), ProgramKind::RunsHere));
 }
 
+const std::string kComplete = "The update is complete. Press ok to open the new version.";
+const std::string kNotInstalled =
+    "The update was downloaded but could not be installed.\r\n\r\n"
+    "The program goes on with its current version and tries again at its next start.";
 const std::string kSwitchedOff = "Brantwell, Inc. has disabled this program.\r\nReason being:\r\n\r\n";
 const std::string kDamaged =
     "The update could not be downloaded completely, so it was not installed.\r\n\r\n"
@@ -299,9 +303,27 @@ TEST_F(Update, SwapThatCannotStartLetsThisVersionGoOn) {
 #ifdef _WIN32
     EXPECT_FALSE(os.files.exists(in("DeleteOLD.bat")));
     EXPECT_EQ(os.files.files[in("TAVDashboard.exe")], "old program");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kComplete, kNotInstalled}));
 #else
     EXPECT_EQ(os.files.files[in("TAVDashboard")], ProgramBytes(2500));  // in place for the next start
+    EXPECT_EQ(boxes(), std::vector<std::string>{kComplete});
 #endif
+}
+
+// "Update Complete" only once the swap is set going: a batch file that cannot be written
+// leaves this version running, says so once, and leaves no download behind.
+TEST_F(Update, NoUpdateCompleteWhenTheSwapCannotBeWritten) {
+    if (kSuffix.empty()) GTEST_SKIP() << "the Linux program swaps by rename, with no batch file";
+    serveVersion("1.0.33");
+    serve(SupportUrl(), ProgramBytes(3000));
+    serve(Url("TAVDashboardNEW" + kSuffix), ProgramBytes(2500));
+    os.files.files[in("TAVDashboard" + kSuffix)] = "old program";
+    os.files.readOnly.insert(in("DeleteOLD.bat"));
+    EXPECT_TRUE(startUp());
+    EXPECT_TRUE(dash().visible());
+    EXPECT_EQ(boxes(), std::vector<std::string>{kNotInstalled});
+    EXPECT_FALSE(os.files.exists(in("TAVDashboardNEW" + kSuffix)));
+    EXPECT_EQ(os.files.files[in("TAVDashboard" + kSuffix)], "old program");
 }
 
 struct ChunkCase {
