@@ -58,6 +58,9 @@ public:
     virtual bool replace(const std::string& path, const std::string& bytes) = 0;
     // Adds bytes to the end of a file, creating it when it is missing.
     virtual bool append(const std::string& path, const std::string& bytes) = 0;
+    // Puts a file's bytes (and its entry in the folder) on the disk, before it is swapped in:
+    // a power cut after the swap then finds the whole file, not an empty one.
+    virtual bool flush(const std::string& path) = 0;
     // Deletes a file; true when it is gone afterwards (also when it never existed).
     virtual bool remove(const std::string& path) = 0;
     // Renames a file in one step, replacing the target where the system allows it.

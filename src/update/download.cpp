@@ -154,6 +154,11 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
             return DownloadResult::Damaged;
         }
     } while (c.lBytesLeft != 0);
+    if (!files.flush(target)) {
+        files.remove(target);
+        ui::MsgBox(kDamagedMessage);
+        return DownloadResult::Damaged;
+    }
     return DownloadResult::Complete;
 }
 

@@ -39,6 +39,7 @@ std::optional<std::string> FakeFiles::read(const std::string& path) {
 bool FakeFiles::replace(const std::string& path, const std::string& bytes) {
     const std::string folderOfPath = FolderOf(path);
     if (readOnlyFolder || !folderExists(folderOfPath) || readOnly.count(path)) return false;
+    if (journal) journal->push_back("replace " + path);
     const std::string fileName = path.substr(folderOfPath.size() + 1);
     for (auto it = files.begin(); it != files.end();) {
         const std::optional<uint32_t> writer = FolderOf(it->first) == folderOfPath
@@ -68,6 +69,7 @@ bool FakeFiles::remove(const std::string& path) {
 bool FakeFiles::rename(const std::string& from, const std::string& to) {
     auto it = files.find(from);
     if (readOnlyFolder || it == files.end()) return false;
+    if (journal) journal->push_back("rename " + from);
     files[to] = it->second;
     files.erase(from);
     return true;

@@ -36,6 +36,11 @@ public:
     std::optional<std::string> read(const std::string& path) override;
     bool replace(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
+    bool flush(const std::string& path) override {
+        if (!files.count(path)) return false;
+        if (journal) journal->push_back("flush " + path);
+        return true;
+    }
     bool remove(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
     bool makeFolder(const std::string& path) override;

@@ -310,6 +310,26 @@ TEST_F(Update, SwapThatCannotStartLetsThisVersionGoOn) {
 #endif
 }
 
+// Each download is on the disk before it is swapped in: a power cut after the swap finds the
+// whole new program, not an empty file under the program's name.
+TEST_F(Update, EachDownloadIsFlushedBeforeItsSwap) {
+    serveVersion("1.0.33");
+    serve(SupportUrl(), ProgramBytes(3000));
+    serve(Url("TAVDashboardNEW" + kSuffix), ProgramBytes(2500));
+    os.files.files[in("TAVDashboard" + kSuffix)] = "old program";
+    check();
+    const std::vector<std::string>& j = host.journal;
+    auto at = [&](const std::string& entry) {
+        const auto it = std::find(j.begin(), j.end(), entry);
+        EXPECT_NE(it, j.end()) << entry;
+        return it - j.begin();
+    };
+    const std::string support = in("PROGRAMS\\TAV-Remote-SupportNEW" + kSuffix), program = in("TAVDashboardNEW" + kSuffix);
+    const bool batches = !kSuffix.empty();
+    EXPECT_LT(at("flush " + support), at(batches ? "replace " + in("DeleteOLDSuppFile.bat") : "rename " + support));
+    EXPECT_LT(at("flush " + program), at(batches ? "replace " + in("DeleteOLD.bat") : "rename " + program));
+}
+
 // "Update Complete" only once the swap is set going: a batch file that cannot be written
 // leaves this version running, says so once, and leaves no download behind.
 TEST_F(Update, NoUpdateCompleteWhenTheSwapCannotBeWritten) {

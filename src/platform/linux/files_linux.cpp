@@ -142,6 +142,21 @@ bool FilesLinux::append(const std::string& path, const std::string& bytes) {
     return close(fd) == 0 && ok;
 }
 
+bool FilesLinux::flush(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+    return ok;
+}
+
 bool FilesLinux::remove(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 // rename(2) replaces the target atomically: a program started by its path finds either the

@@ -25,6 +25,7 @@ public:
     std::optional<std::string> read(const std::string& path) override;
     bool replace(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
+    bool flush(const std::string& path) override;
     bool remove(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
     bool makeFolder(const std::string& path) override;

@@ -161,6 +161,14 @@ bool FilesWin32::append(const std::string& path, const std::string& bytes) {
            (WriteFile(f.h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size());
 }
 
+bool FilesWin32::flush(const std::string& path) {
+    Handle f(CreateFileW(Widen(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr));
+    if (!f.ok()) return false;
+    const bool ok = FlushFileBuffers(f.h) != 0;
+    return f.close() && ok;
+}
+
 bool FilesWin32::remove(const std::string& path) {
     return DeleteFileW(Widen(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
