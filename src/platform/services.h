@@ -105,6 +105,8 @@ public:
     virtual void setForeground(WindowHandle w) = 0;
     // Gives up being the first instance, so that a new program started now can be.
     virtual void release() {}
+    // Is the first instance again after a release whose new program could not start.
+    virtual void reclaim() {}
 };
 
 // The processors' time counters since system start: 64-bit counts of 100-ns units, each the sum

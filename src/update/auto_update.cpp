@@ -129,7 +129,10 @@ void WriteUpdateBatch() {
         SayUpdateComplete();
         os.instance->release();
         if (os.processes->startProgram(program, platform::WindowMode::Normal)) ui::app().host().endProcess(0);
-        return;  // the new version is in place for the next start; this one goes on
+        // The new version is in place for the next start; this one goes on, the first
+        // instance again.
+        os.instance->reclaim();
+        return;
     }
 #endif
     // The swap could not be set going: this version goes on, says so once, and the next start

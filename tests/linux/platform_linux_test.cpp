@@ -195,6 +195,25 @@ TEST(LinuxSingleInstance, SecondInstanceBringsTheFirstForward) {
 }
 
 // What peers write reaches the listener as whole lines, however the writes split them.
+// An update hands the first instance over to its new program; when that cannot start, this one
+// takes it back, and a later start finds it again.
+TEST(LinuxSingleInstance, AReleasedInstanceIsReclaimedWhenItsSuccessorDidNotStart) {
+    TempFolder dir;
+    setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication qapp(argc, argv);
+    platform::InstanceWindowsLinux first("TAVDashboard", [](bool) {});
+    ASSERT_FALSE(first.earlierInstanceRunning());
+    first.release();
+    EXPECT_FALSE(platform::InstanceWindowsLinux("TAVDashboard", [](bool) {}).earlierInstanceRunning())
+        << "a released instance lets a new program be the first";
+    first.reclaim();
+    EXPECT_TRUE(platform::InstanceWindowsLinux("TAVDashboard", [](bool) {}).earlierInstanceRunning())
+        << "a reclaimed instance is the first again";
+}
+
 TEST(LinuxSingleInstance, TheListenerHandsOnWholeLines) {
     TempFolder dir;
     int argc = 1;

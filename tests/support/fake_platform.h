@@ -109,6 +109,7 @@ public:
     void openIcon(platform::WindowHandle w) override { calls.push_back("openIcon " + std::to_string(w)); }
     void setForeground(platform::WindowHandle w) override { calls.push_back("foreground " + std::to_string(w)); }
     void release() override { calls.push_back("release"); }
+    void reclaim() override { calls.push_back("reclaim"); }
 
     bool earlierRunning = false;
     std::string otherClass = "ThunderRT6Main";  // the class of the other instance's application window

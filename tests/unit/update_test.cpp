@@ -307,6 +307,8 @@ TEST_F(Update, SwapThatCannotStartLetsThisVersionGoOn) {
 #else
     EXPECT_EQ(os.files.files[in("TAVDashboard")], ProgramBytes(2500));  // in place for the next start
     EXPECT_EQ(boxes(), std::vector<std::string>{kComplete});
+    // This copy goes on as the first instance, not unlocked beside a later one.
+    EXPECT_EQ(os.instance.calls, (std::vector<std::string>{"release", "reclaim"}));
 #endif
 }
 

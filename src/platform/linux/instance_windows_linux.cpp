@@ -47,6 +47,10 @@ void InstanceWindowsLinux::release() {
     if (lock_) lock_->unlock();
 }
 
+void InstanceWindowsLinux::reclaim() {
+    if (lock_ && !lock_->isLocked() && lock_->tryLock(0)) listen();
+}
+
 void InstanceWindowsLinux::listen() {
     server_ = std::make_unique<LocalLineServer>([this](const std::string& request) {
         if (request == "restore") bringForward_(true);

@@ -25,6 +25,7 @@ public:
     void openIcon(WindowHandle w) override;
     void setForeground(WindowHandle w) override;
     void release() override;
+    void reclaim() override;
 
     // The per-user folder that holds the lock and the socket.
     static std::string RuntimeFolder();
