@@ -16,8 +16,8 @@ int ShowCommandOf(WindowMode mode) {
     return SW_SHOWNORMAL;
 }
 
-// The command line is searched and split as CreateProcess does; the new process inherits
-// the current directory.
+// The command line is searched and split as CreateProcess does; the new process starts in the
+// folder given, or else in this one's current directory.
 bool ProcessesWin32::start(const std::string& commandLine, WindowMode mode, const std::string& folder) {
     return Start(nullptr, Widen(commandLine), mode, folder.empty() ? std::wstring() : Widen(folder));
 }

@@ -15,8 +15,6 @@
 
 namespace ui::qt {
 
-// A form's top-level window: paints the background picture and turns window-system
-// requests into form events.
 // Option buttons and check boxes take a click anywhere in their rectangle, as a Windows button
 // control does; Qt's own take it only on the mark and the caption's text, so a click right of a
 // short caption did nothing.
@@ -29,6 +27,8 @@ protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
+// A form's top-level window: paints the background picture and turns window-system
+// requests into form events.
 class FormWindow : public QWidget {
 public:
     FormWindow(Form& f, float twipsPerPixel);
