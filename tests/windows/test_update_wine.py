@@ -6,7 +6,7 @@ import subprocess
 
 import pytest
 
-from conftest import BUILD, TITLE, probe, wait_for
+from conftest import BUILD, TITLE, probe, program_of, wait_for
 from http_server import ok
 from update import *  # noqa: F401,F403
 from update import Files
@@ -23,8 +23,19 @@ def paths(server):
     return [r.replace("/download/", "") for r in server.requests]
 
 
-@pytest.mark.parametrize("support_bits", [64, 32])
-def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(loopback_program, server, support_bits):
+@pytest.fixture
+def any_folder_program(request):
+    yield from program_of("TAVDashboard-loopback.exe", request.param)
+
+
+# The program folders a client may have: under a profile whose user name has letters outside
+# ASCII, with a %, with the characters cmd takes for its own; and a 32-bit support program.
+@pytest.mark.parametrize("any_folder_program, support_bits", [
+    ("tav wine ", 64), ("tav wine ", 32), ("\u00c9\u00e9\u00fc \u00d1\u00f1 ", 64), ("tav 50%off ", 64),
+    ("a & b ^ c ! (d) ;e ", 64),
+], ids=["plain", "32-bit-support", "accented", "percent", "cmd-characters"], indirect=["any_folder_program"])
+def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(any_folder_program, server, support_bits):
+    loopback_program = any_folder_program
     support_program = STUB
     if support_bits == 32:
         with open(STUB_32, "rb") as f:
