@@ -110,7 +110,7 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
         int32_t size = 0;
         if (r.outcome != platform::HttpResponse::Outcome::Answered || r.status != 200 || !PlausibleLength(length, size) ||
             r.body.size() != static_cast<size_t>(size) || !IsProgramForThisBuild(r.body, kind) ||
-            (signedUpdates && !VerifyDownload(signature, displayName, version, r.body))) {
+            (signedUpdates && !HasSignedDigest(signature, r.body))) {
             window.Inet1.Cancel();
             ui::MsgBox(kDamagedMessage);
             return DownloadResult::Damaged;

@@ -149,12 +149,14 @@ bool VouchesFor(const std::string& signatureFile, const std::string& name, const
     return f->fields.at("name") == name && f->fields.at("version") == version && Verify(*f);
 }
 
+bool HasSignedDigest(const std::string& signatureFile, const std::string& bytes) {
+    const std::optional<SignatureFile> f = ParseSignatureFile(signatureFile);
+    return f && f->fields.count("sha256") && IsDigestOf(f->fields.at("sha256"), bytes);
+}
+
 bool VerifyDownload(const std::string& signatureFile, const std::string& name, const std::string& version,
                     const std::string& bytes) {
-    const std::optional<SignatureFile> f = ParseSignatureFile(signatureFile);
-    if (!f || !HasExactly(*f, {"name", "version", "sha256"})) return false;
-    return f->fields.at("name") == name && f->fields.at("version") == version && IsDigestOf(f->fields.at("sha256"), bytes) &&
-           Verify(*f);
+    return VouchesFor(signatureFile, name, version) && HasSignedDigest(signatureFile, bytes);
 }
 
 bool VerifyNotice(const std::string& signatureFile, const std::string& notice, const std::string& reason) {

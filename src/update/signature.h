@@ -43,6 +43,9 @@ std::optional<SignatureFile> ParseSignatureFile(const std::string& text);
 // Whether the signature file is the store's, for a download of this name and version: checked
 // before the body is fetched, so that a forged or replayed offer costs no download.
 bool VouchesFor(const std::string& signatureFile, const std::string& name, const std::string& version);
+// Whether the bytes are the ones a signature file names by their digest (the signature itself
+// is VouchesFor's to check).
+bool HasSignedDigest(const std::string& signatureFile, const std::string& bytes);
 // Whether the signature file vouches for a download of this name and version with these bytes.
 bool VerifyDownload(const std::string& signatureFile, const std::string& name, const std::string& version,
                     const std::string& bytes);

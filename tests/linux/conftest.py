@@ -254,15 +254,18 @@ class Program(Driver):
     def wait_dashboard(self, timeout=15):
         return bool(self.wait_for_dashboard(timeout))
 
-    def click_control(self, title, rect, button=1):
+    def shown_window(self, title):
+        """The window with that title, once it shows."""
         window = wait_for(lambda: self.window_of(title), 10)
         assert window, f"no window {title!r}"
+        return window
+
+    def click_control(self, title, rect, button=1):
         x, y, w, h = rect
-        self.click(window, x + w / 2, y + h / 2, button)
+        self.click(self.shown_window(title), x + w / 2, y + h / 2, button)
 
     def double_click_control(self, title, rect):
-        window = wait_for(lambda: self.window_of(title), 10)
-        assert window, f"no window {title!r}"
+        window = self.shown_window(title)
         x, y, w, h = rect
         self.display.xdotool("mousemove", "--window", str(window), str(round((x + w / 2) / 15)),
                              str(round((y + h / 2) / 15)), "click", "--repeat", "2", "--delay", "80", "1")
@@ -292,10 +295,8 @@ class Program(Driver):
     def step_date(self, title, rect, section, key):
         # A click on the picker's left edge puts the cursor in its first section; Tab moves on
         # to the next section of a date field.
-        window = wait_for(lambda: self.window_of(title), 10)
-        assert window, f"no window {title!r}"
         x, y, _, h = rect
-        self.click(window, x + 60, y + h / 2)
+        self.click(self.shown_window(title), x + 60, y + h / 2)
         time.sleep(0.2)
         self.key(*(["Tab"] * section), key)
 

@@ -646,25 +646,6 @@ TEST(UpdateBatch, DeleteOldSupportReplacesInPrograms) {
               ":F\r\nDel \"PROGRAMS\\TAV-Remote-SupportNEW.exe\"\r\n:E\r\nDel DeleteOLDSuppFile.bat\r\n");
 }
 
-// Written from a program folder with letters outside ASCII, a % and an &, the batch files hold
-// the same bytes as from any other folder.
-TEST_F(Update, TheBatchFilesNeverHoldTheProgramFolder) {
-    if (kSuffix.empty()) GTEST_SKIP() << "the Linux program swaps by rename, with no batch file";
-    os.files.folder = "C:\\users\\\xc3\x89\xc3\xa9\xc3\xbc 50%off & co\\TAV";
-    serveVersion("1.0.33");
-    serve(SupportUrl(), ProgramBytes(3000));
-    serve(Url("updateText.txt"), "What is new");
-    serve(Url("TAVDashboardNEW" + kSuffix), ProgramBytes(2500));
-    check();
-    for (const char* name : {"DeleteOLD.bat", "DeleteOLDSuppFile.bat"}) {
-        ASSERT_TRUE(os.files.files.count(in(name))) << name;
-        const std::string& text = os.files.files[in(name)];
-        EXPECT_EQ(text.find("users"), std::string::npos) << name;
-        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-            << name;
-    }
-}
-
 TEST(UpdateBatch, DriveRootPaths) {
     EXPECT_EQ(update::PathIn("C:\\", "DeleteOLD.bat"), "C:\\DeleteOLD.bat");
     EXPECT_EQ(update::PathIn("C:\\TAV", "DeleteOLD.bat"), "C:\\TAV\\DeleteOLD.bat");

@@ -58,8 +58,6 @@ def rect(info):
     return tuple(int(v) for v in info["rect"].split(","))
 
 
-rect_of = rect
-
 
 def xdotool(*args):
     subprocess.run(["xdotool", *args], check=True, timeout=10)
@@ -166,11 +164,11 @@ class Program(Driver):
     def click_control(self, title, rect, button=1):
         self.click(title, *rect, button=button)
 
-    def double_click_control(self, title, rect):
+    def double_click_control(self, title, design):
         ok, client, _ = probe("client", title)
         assert ok, f"no window {title!r}"
-        left, top, _, _ = rect_of(client)
-        x, y, w, h = rect
+        left, top, _, _ = rect(client)
+        x, y, w, h = design
         xdotool("mousemove", str(left + round((x + w / 2) / 15)), str(top + round((y + h / 2) / 15)))
         time.sleep(0.2)
         xdotool("click", "--repeat", "2", "--delay", "80", "1")

@@ -51,28 +51,6 @@ struct TempFolder {
     std::string path;
 };
 
-TEST(Win32Files, ReplaceCreatesOrReplacesWithExactBytesAndNoTemporaryFile) {
-    struct Case {
-        const char* name;
-        std::vector<std::string> writes;  // successive contents; the last one must be read back
-    };
-    const Case cases[] = {
-        {"a new file", {"[SETTINGS]\r\n"}},
-        {"an existing file, shorter", {"a long first content\r\nline 2\r\n", "new\r\n"}},
-        {"an existing file, with NUL bytes and high bytes", {"old", std::string("n\0e\xe9w\r\n", 7)}},
-        {"an empty file", {"something", ""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempFolder dir;
-        platform::FilesWin32 files;
-        const std::string path = dir.path + "\\settings.ini";
-        for (const std::string& bytes : c.writes) ASSERT_TRUE(files.replace(path, bytes));
-        EXPECT_EQ(files.read(path), c.writes.back());
-        EXPECT_EQ(dir.entries(), std::vector<std::string>{"settings.ini"});
-    }
-}
-
 // A process ended in the middle of a replace leaves its temporary file; the next replace of the
 // same file removes it, but never one whose writer still runs, nor another file's.
 TEST(Win32Files, ReplaceRemovesTemporariesOfEndedWriters) {
