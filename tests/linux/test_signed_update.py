@@ -27,7 +27,7 @@ def test_a_signed_update_replaces_the_program(signed_program, server, work):
     server.start()
     proc = signed_program.start()
     signed_program.answer_message_box("Return", timeout=20, title="Update Complete")
-    assert proc.wait(10) == 0
+    assert signed_program.wait_ended(proc) == 0
     try:
         assert server.requests[:7] == [files.base + "ifDisabled.txt", files.base + "newVersion.txt",
                                        files.support + ".sig", files.support, files.base + "updateText.txt",

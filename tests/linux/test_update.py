@@ -31,7 +31,7 @@ def test_a_newer_version_replaces_both_programs_and_starts_the_new_one(loopback_
     old_stat = os.stat(loopback_program.exe)
     proc = loopback_program.start()
     loopback_program.answer_message_box("Return", timeout=20, title="Update Complete")
-    assert proc.wait(10) == 0
+    assert loopback_program.wait_ended(proc) == 0
     assert loopback_program.traced("msgbox ", proc) == [
         "msgbox Update Complete: The update is complete. Press ok to open the new version."]
     try:

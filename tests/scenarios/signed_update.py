@@ -85,7 +85,7 @@ def test_only_a_signed_switch_off_counts(signed_program, server, work, case):
     proc = program.start()
     if case == "signed":
         program.answer("OK")
-        assert proc.wait(10) == 0
+        assert program.wait_ended(proc) == 0
         assert program.boxes_traced() == [SWITCHED_OFF + reason]
     else:
         assert program.wait_dashboard(), "the dashboard did not show"

@@ -44,7 +44,7 @@ def test_switched_off_shows_the_reason_and_ends_before_the_tray(loopback_program
     server.start()
     proc = program.start()
     program.answer("OK")
-    assert proc.wait(10) == 0
+    assert program.wait_ended(proc) == 0
     assert program.boxes_traced() == [SWITCHED_OFF + "Your plan ended."]
     assert files.asked(server) == ["ifDisabled.txt", "reasonDisabled.txt"]
     assert not program.traced("show frmSysTray")

@@ -1,4 +1,4 @@
-"""The one small interface through which the integration scenarios (tests/scenarios) drive either
+r"""The one small interface through which the integration scenarios (tests/scenarios) drive either
 build: the Linux program on Xvfb (tests/linux/conftest.py) and TAVDashboard.exe under Wine
 (tests/windows/conftest.py). A scenario clicks controls at their design rectangles (twips, by the
 window's title), types, answers message boxes by their button's name and waits on what the
@@ -30,6 +30,7 @@ What each build's driver supplies:
 """
 import datetime
 import os
+import subprocess
 import time
 
 # The short date of each locale of the tables, as Windows and glibc give it; a build's driver
@@ -129,6 +130,15 @@ class Driver:
     def running(self):
         """Whether the latest run of the program still runs."""
         return self.processes[-1].poll() is None
+
+    def wait_ended(self, proc, timeout=60):
+        """The run's exit code once it has ended. A run that hands over to another process (the
+        update's batch file, the new version) ends once that one is started, which on a busy
+        machine takes seconds; one that has not ended in time fails with what it traced."""
+        try:
+            return proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"the program did not end; it traced:\n{self.log(proc)}") from None
 
     def boxes_traced(self):
         """The message boxes the program showed, in order, as traced."""

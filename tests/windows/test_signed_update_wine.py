@@ -31,7 +31,7 @@ def test_a_signed_update_is_swapped_in(signed_program, server, work):
         f.write(b"old")
     proc = signed_program.start()
     signed_program.answer_message_box("OK", timeout=30, title="Update Complete")
-    assert proc.wait(10) == 0
+    assert signed_program.wait_ended(proc) == 0
     try:
         assert wait_for(lambda: server.requests.count(BASE + "newVersion.txt") == 2, 30), server.requests
         assert wait_for(lambda: probe("window", TITLE)[1].get("visible") == "1", 20), "the new program showed no dashboard"

@@ -52,7 +52,7 @@ def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(any_folder
         f.write(b"old")
     proc = loopback_program.start()
     loopback_program.answer_message_box("OK", timeout=30, title="Update Complete")
-    assert proc.wait(10) == 0
+    assert loopback_program.wait_ended(proc) == 0
     try:
         # DeleteOLD.bat waits for the old file to come free, renames the download and starts it.
         assert wait_for(lambda: server.requests.count(BASE + "newVersion.txt") == 2, 30), paths(server)
