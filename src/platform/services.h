@@ -36,6 +36,9 @@ public:
     virtual std::string decimalSeparator() = 0;
 };
 
+// The kind of program file a system runs.
+enum class ProgramFormat { WindowsX86_64, WindowsI386, LinuxX86_64 };
+
 // Files of the program folder.
 class Files {
 public:
@@ -48,8 +51,15 @@ public:
     virtual std::string settingsFolder() { return programFolder(); }  // holds settings.ini
     virtual std::string supportFolder() { return programFolder(); }   // holds PROGRAMS
     // Whether the program may download and swap in a new version of itself (and of the support
-    // program); false where a package manager owns the program's files and updates them.
+    // program); false where a package manager owns the program's files and updates them, or
+    // where this user cannot write to the program folder (a copy an administrator put there).
     virtual bool updatesItself() { return true; }
+    // The format of this build's own program file, which a new version of it must have.
+    virtual ProgramFormat programFormat() const = 0;
+    // Whether a running program's file can be replaced while it runs (a rename gives the name
+    // to the new file at once, Linux); where it cannot (Windows), a batch file waits for the
+    // program to end and swaps the files then.
+    virtual bool replacesRunningPrograms() const = 0;
     virtual char separator() const = 0;
     virtual bool exists(const std::string& path) = 0;
     // The whole file; empty when it cannot be read.

@@ -112,29 +112,29 @@ void WriteUpdateBatch() {
     const std::string P = os.files->programFolder();
     const char sep = os.files->separator();
     const std::string download = PathIn(P, sNewExeName, sep);
-#ifdef _WIN32
-    // The batch file waits for this program to end: the client reads the message first.
-    const std::string batch = PathIn(P, "DeleteOLD.bat", sep);
-    if (os.files->replace(batch, DeleteOldBatch(sNewExeName, sExeName))) {
-        SayUpdateComplete();
-        if (StartBatchHidden(batch)) ui::app().host().endProcess(0);
+    if (os.files->replacesRunningPrograms()) {
+        // A running program's file may be replaced here: the download takes its name in one
+        // step, and the new program starts in this one's place.
+        const std::string program = PathIn(P, sExeName, sep);
+        os.files->makeExecutable(download);
+        if (os.files->rename(download, program)) {
+            SayUpdateComplete();
+            os.instance->release();
+            if (os.processes->startProgram(program, platform::WindowMode::Normal)) ui::app().host().endProcess(0);
+            // The new version is in place for the next start; this one goes on, the first
+            // instance again.
+            os.instance->reclaim();
+            return;
+        }
+    } else {
+        // The batch file waits for this program to end: the client reads the message first.
+        const std::string batch = PathIn(P, "DeleteOLD.bat", sep);
+        if (os.files->replace(batch, DeleteOldBatch(sNewExeName, sExeName))) {
+            SayUpdateComplete();
+            if (StartBatchHidden(batch)) ui::app().host().endProcess(0);
+        }
+        os.files->remove(batch);
     }
-    os.files->remove(batch);
-#else
-    // A running program's file may be replaced here: the download takes its name in one
-    // step, and the new program starts in this one's place.
-    const std::string program = PathIn(P, sExeName, sep);
-    os.files->makeExecutable(download);
-    if (os.files->rename(download, program)) {
-        SayUpdateComplete();
-        os.instance->release();
-        if (os.processes->startProgram(program, platform::WindowMode::Normal)) ui::app().host().endProcess(0);
-        // The new version is in place for the next start; this one goes on, the first
-        // instance again.
-        os.instance->reclaim();
-        return;
-    }
-#endif
     // The swap could not be set going: this version goes on, says so once, and the next start
     // tries again.
     os.files->remove(download);

@@ -47,17 +47,22 @@ uint64_t Le64(const std::string& b, size_t at) { return Le(b, at, 4) | static_ca
 // runs here will do), an ELF file for x86-64 on Linux, and whole: the tables its header points
 // to (sections, program headers) lie inside it, so a file cut short is refused even when its
 // first bytes are right.
-bool IsProgramForThisBuild(const std::string& b, ProgramKind kind) {
-#ifdef _WIN32
+bool IsWholeProgram(const std::string& b, platform::ProgramFormat format, ProgramKind kind) {
+    if (format == platform::ProgramFormat::LinuxX86_64) {
+        if (b.size() < 64 || std::memcmp(b.data(), "\x7f" "ELF", 4) != 0 || b[4] != 2 /* 64-bit */ ||
+            b[5] != 1 /* little-endian */ || Le(b, 18, 2) != 62 /* x86-64 */) {
+            return false;
+        }
+        const uint64_t programHeaders = Le64(b, 0x20), sectionHeaders = Le64(b, 0x28);
+        const uint64_t phEnd = programHeaders + Le(b, 0x36, 2) * static_cast<uint64_t>(Le(b, 0x38, 2));
+        const uint64_t shEnd = sectionHeaders + Le(b, 0x3A, 2) * static_cast<uint64_t>(Le(b, 0x3C, 2));
+        return programHeaders < b.size() && phEnd <= b.size() && sectionHeaders <= b.size() && shEnd <= b.size();
+    }
     if (b.size() < 0x40 || b[0] != 'M' || b[1] != 'Z') return false;
     const uint64_t pe = Le(b, 0x3C, 4);
     if (pe + 24 > b.size() || std::memcmp(b.data() + pe, "PE\0\0", 4) != 0) return false;
     const uint32_t machine = Le(b, pe + 4, 2);
-#if defined(__x86_64__) || defined(_M_X64)
-    const uint32_t thisMachine = 0x8664;
-#else
-    const uint32_t thisMachine = 0x014C;
-#endif
+    const uint32_t thisMachine = format == platform::ProgramFormat::WindowsX86_64 ? 0x8664 : 0x014C;
     const bool x86 = machine == 0x8664 || machine == 0x014C;
     if (machine != thisMachine && !(kind == ProgramKind::RunsHere && x86)) return false;
     const uint64_t sections = Le(b, pe + 6, 2), table = pe + 24 + Le(b, pe + 20, 2);
@@ -70,17 +75,6 @@ bool IsProgramForThisBuild(const std::string& b, ProgramKind kind) {
     const uint64_t symbols = Le(b, pe + 12, 4), strings = symbols + 18 * static_cast<uint64_t>(Le(b, pe + 16, 4));
     if (symbols != 0 && (strings + 4 > b.size() || strings + Le(b, strings, 4) > b.size())) return false;
     return true;
-#else
-    (void)kind;
-    if (b.size() < 64 || std::memcmp(b.data(), "\x7f" "ELF", 4) != 0 || b[4] != 2 /* 64-bit */ ||
-        b[5] != 1 /* little-endian */ || Le(b, 18, 2) != 62 /* x86-64 */) {
-        return false;
-    }
-    const uint64_t programHeaders = Le64(b, 0x20), sectionHeaders = Le64(b, 0x28);
-    const uint64_t phEnd = programHeaders + Le(b, 0x36, 2) * static_cast<uint64_t>(Le(b, 0x38, 2));
-    const uint64_t shEnd = sectionHeaders + Le(b, 0x3A, 2) * static_cast<uint64_t>(Le(b, 0x3C, 2));
-    return programHeaders < b.size() && phEnd <= b.size() && sectionHeaders <= b.size() && shEnd <= b.size();
-#endif
 }
 
 DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const std::string& address,
@@ -109,7 +103,7 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
         // Only the whole program, as the server announced it, may replace the one in use.
         int32_t size = 0;
         if (r.outcome != platform::HttpResponse::Outcome::Answered || r.status != 200 || !PlausibleLength(length, size) ||
-            r.body.size() != static_cast<size_t>(size) || !IsProgramForThisBuild(r.body, kind) ||
+            r.body.size() != static_cast<size_t>(size) || !IsWholeProgram(r.body, files.programFormat(), kind) ||
             (signedUpdates && !HasSignedDigest(signature, r.body))) {
             window.Inet1.Cancel();
             ui::MsgBox(kDamagedMessage);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/services.h"
 #include "update/frm_auto_update.h"
 
 namespace update {
@@ -27,8 +28,9 @@ enum class DownloadResult {
 // What a download must be to replace a program: a program of this very build (the program's
 // own update), or any program this system runs (the store's remote-support program, often a
 // 32-bit Windows program, which 64-bit Windows runs as well). Either way it must be whole.
+// format is this build's own (Files::programFormat).
 enum class ProgramKind { ThisBuild, RunsHere };
-bool IsProgramForThisBuild(const std::string& bytes, ProgramKind kind = ProgramKind::ThisBuild);
+bool IsWholeProgram(const std::string& bytes, platform::ProgramFormat format, ProgramKind kind = ProgramKind::ThisBuild);
 
 // Downloads the address to the target path; displayName goes in the window. With the store's
 // key in the build, the file must come with a signature (its address with ".sig", asked

@@ -42,18 +42,17 @@ Outcome UpdateSupportFile(const std::string& exeName, const std::string& newExeN
 
 void WriteSupportUpdateBatch(const std::string& exeName, const std::string& newExeName) {
     platform::Services& os = platform::services();
-#ifdef _WIN32
-    const std::string P = os.files->programFolder();
-    const std::string batch = PathIn(P, "DeleteOLDSuppFile.bat");
-    if (os.files->replace(batch, DeleteOldSupportBatch(exeName, newExeName))) StartBatchHidden(batch);
-#else
-    // A running support program keeps its old file open; the new one takes the name at once.
     const char sep = os.files->separator();
-    const std::string programs = PathIn(os.files->supportFolder(), "PROGRAMS", sep);
-    const std::string download = PathIn(programs, newExeName, sep);
-    os.files->makeExecutable(download);
-    if (!os.files->rename(download, PathIn(programs, exeName, sep))) os.files->remove(download);
-#endif
+    if (os.files->replacesRunningPrograms()) {
+        // A running support program keeps its old file open; the new one takes the name at once.
+        const std::string programs = PathIn(os.files->supportFolder(), "PROGRAMS", sep);
+        const std::string download = PathIn(programs, newExeName, sep);
+        os.files->makeExecutable(download);
+        if (!os.files->rename(download, PathIn(programs, exeName, sep))) os.files->remove(download);
+        return;
+    }
+    const std::string batch = PathIn(os.files->programFolder(), "DeleteOLDSuppFile.bat", sep);
+    if (os.files->replace(batch, DeleteOldSupportBatch(exeName, newExeName))) StartBatchHidden(batch);
 }
 
 }  // namespace modAutoUpdateSuppFile

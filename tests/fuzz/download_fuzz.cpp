@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char ch : length) value = std::min<uint64_t>(value * 10 + static_cast<uint64_t>(ch - '0'), UINT64_MAX / 20);
         FUZZ_CHECK(value == r.body.size());
         FUZZ_CHECK(!r.body.empty() && r.body.size() <= 64u * 1024 * 1024);
-        FUZZ_CHECK(update::IsProgramForThisBuild(r.body));
+        FUZZ_CHECK(update::IsWholeProgram(r.body, program.os.files.programFormat()));
         FUZZ_CHECK(kept != program.os.files.files.end() && kept->second == r.body);
     } else {
         // Anything else keeps nothing, neither the answer nor what an earlier attempt left.

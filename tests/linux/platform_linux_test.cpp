@@ -276,8 +276,9 @@ TEST(LinuxUpdateCheck, RealProgramsOfThisBuildAreWhole) {
     for (const char* path : {"/proc/self/exe", "/usr/bin/true"}) {
         const std::string bytes = ReadAll(path);
         ASSERT_GT(bytes.size(), 4096u) << path;
-        EXPECT_TRUE(update::IsProgramForThisBuild(bytes)) << path;
-        EXPECT_FALSE(update::IsProgramForThisBuild(bytes.substr(0, bytes.size() - 1000))) << path;
+        const platform::ProgramFormat format = platform::FilesLinux().programFormat();
+        EXPECT_TRUE(update::IsWholeProgram(bytes, format)) << path;
+        EXPECT_FALSE(update::IsWholeProgram(bytes.substr(0, bytes.size() - 1000), format)) << path;
     }
 }
 

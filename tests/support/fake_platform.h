@@ -30,7 +30,10 @@ public:
     std::string programName() override { return "TAVDashboard"; }
     std::string settingsFolder() override { return settings.empty() ? folder : settings; }
     std::string supportFolder() override { return support.empty() ? folder : support; }
-    bool updatesItself() override { return !installed; }
+    // Like both systems' own: a folder this user cannot write is not updated.
+    bool updatesItself() override { return !installed && !readOnlyFolder; }
+    platform::ProgramFormat programFormat() const override { return format; }
+    bool replacesRunningPrograms() const override { return replacesRunning; }
     char separator() const override { return '\\'; }
     bool exists(const std::string& path) override { return files.count(followed(path)) > 0; }
     std::optional<std::string> read(const std::string& path) override;
@@ -50,6 +53,17 @@ public:
     // A package's installed program: settings and support program in other folders, no self-update.
     std::string settings, support;
     bool installed = false;
+    // This build's system unless a test says otherwise.
+#if defined(_WIN32) && defined(__x86_64__)
+    platform::ProgramFormat format = platform::ProgramFormat::WindowsX86_64;
+    bool replacesRunning = false;
+#elif defined(_WIN32)
+    platform::ProgramFormat format = platform::ProgramFormat::WindowsI386;
+    bool replacesRunning = false;
+#else
+    platform::ProgramFormat format = platform::ProgramFormat::LinuxX86_64;
+    bool replacesRunning = true;
+#endif
     std::set<std::string> folders;      // folders made by makeFolder
     std::set<std::string> executables;  // files made executable
     std::map<std::string, std::string> files;

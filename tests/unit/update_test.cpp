@@ -25,34 +25,34 @@ std::string SupportUrl() {
     return std::string(store::kUpdateBaseUrl) + store::kSupportUpdateFolder + "/TAV-Remote-SupportNEW" + kSuffix;
 }
 
-// A file this build takes for one of its programs, of the given size: a header of this build's
-// format whose tables lie inside the file.
-// A whole program of this build, or (on Windows) of the other x86 processor.
-std::string ProgramBytes(size_t size, bool otherProcessor = false) {
+using platform::ProgramFormat;
+
+// The build's own format, as its fake files report it.
+ProgramFormat ThisFormat() { return fakes::FakeFiles{}.format; }
+
+// A whole program of the given format (this build's when none is given): a header whose
+// tables lie inside the file, of the given size.
+std::string ProgramBytes(size_t size, ProgramFormat format = ThisFormat()) {
     std::string b(size, 'x');
-#ifdef _WIN32
-    b.replace(0, 0x58, std::string(0x58, '\0'));
-    b[0] = 'M';
-    b[1] = 'Z';
-    b[0x3C] = 0x40;
-    b.replace(0x40, 4, std::string("PE\0\0", 4));
-#if defined(__x86_64__)
-    const bool x64 = !otherProcessor;
-#else
-    const bool x64 = otherProcessor;
-#endif
-    b[0x44] = x64 ? 0x64 : 0x4C;
-    b[0x45] = static_cast<char>(x64 ? 0x86 : 0x01);
-    // One section, its raw data the last 100 bytes of the file.
-    b[0x46] = 1;
-    b.replace(0x58, 40, std::string(40, '\0'));
-    const uint32_t rawSize = 100, rawAt = static_cast<uint32_t>(size - 100);
-    for (int i = 0; i < 4; ++i) {
-        b[0x58 + 16 + i] = static_cast<char>(rawSize >> (8 * i));
-        b[0x58 + 20 + i] = static_cast<char>(rawAt >> (8 * i));
+    if (format != ProgramFormat::LinuxX86_64) {
+        b.replace(0, 0x58, std::string(0x58, '\0'));
+        b[0] = 'M';
+        b[1] = 'Z';
+        b[0x3C] = 0x40;
+        b.replace(0x40, 4, std::string("PE\0\0", 4));
+        const bool x64 = format == ProgramFormat::WindowsX86_64;
+        b[0x44] = x64 ? 0x64 : 0x4C;
+        b[0x45] = static_cast<char>(x64 ? 0x86 : 0x01);
+        // One section, its raw data the last 100 bytes of the file.
+        b[0x46] = 1;
+        b.replace(0x58, 40, std::string(40, '\0'));
+        const uint32_t rawSize = 100, rawAt = static_cast<uint32_t>(size - 100);
+        for (int i = 0; i < 4; ++i) {
+            b[0x58 + 16 + i] = static_cast<char>(rawSize >> (8 * i));
+            b[0x58 + 20 + i] = static_cast<char>(rawAt >> (8 * i));
+        }
+        return b;
     }
-#else
-    (void)otherProcessor;
     b.replace(0, 64, std::string(64, '\0'));
     b.replace(0, 8, std::string("\x7f" "ELF\x02\x01\x01\0", 8));
     b[18] = 0x3e;
@@ -64,31 +64,41 @@ std::string ProgramBytes(size_t size, bool otherProcessor = false) {
     for (int i = 0; i < 8; ++i) b[0x28 + i] = static_cast<char>(sh >> (8 * i));
     b[0x3A] = 64;
     b[0x3C] = 2;
-#endif
     return b;
 }
 
-TEST(ProgramCheck, WholeProgramsOfThisBuildOnly) {
-    EXPECT_TRUE(update::IsProgramForThisBuild(ProgramBytes(3000)));
-    EXPECT_FALSE(update::IsProgramForThisBuild(ProgramBytes(3000).substr(0, 2000)));  // cut short
-    EXPECT_FALSE(update::IsProgramForThisBuild(std::string(3000, 'x')));
-    EXPECT_FALSE(update::IsProgramForThisBuild(std::string("#!/bin/sh\n") + std::string(2990, ' ')));
-    EXPECT_FALSE(update::IsProgramForThisBuild(""));
+// Each system's check, on every build: the program's own update must be a whole program of
+// this very format; the store's remote-support program may be any whole program the system
+// runs (on 64-bit Windows a 32-bit one too), but never one cut short.
+struct ProgramCheckCase {
+    ProgramFormat system, file;
+    bool asOwnUpdate, asSupport;
+};
+class ProgramCheck : public ::testing::TestWithParam<ProgramCheckCase> {};
+
+TEST_P(ProgramCheck, WholeProgramsThisSystemRuns) {
+    using update::IsWholeProgram;
+    using update::ProgramKind;
+    const ProgramCheckCase c = GetParam();
+    const std::string whole = ProgramBytes(3000, c.file);
+    EXPECT_EQ(IsWholeProgram(whole, c.system, ProgramKind::ThisBuild), c.asOwnUpdate);
+    EXPECT_EQ(IsWholeProgram(whole, c.system, ProgramKind::RunsHere), c.asSupport);
+    for (ProgramKind kind : {ProgramKind::ThisBuild, ProgramKind::RunsHere}) {
+        EXPECT_FALSE(IsWholeProgram(whole.substr(0, 2000), c.system, kind));  // cut short
+        EXPECT_FALSE(IsWholeProgram(std::string(3000, 'x'), c.system, kind));
+        EXPECT_FALSE(IsWholeProgram(std::string("#!/bin/sh\n") + std::string(2990, ' '), c.system, kind));
+        EXPECT_FALSE(IsWholeProgram("", c.system, kind));
+    }
 }
 
-// The store's remote-support program may be any whole program this system runs: on 64-bit
-// Windows a 32-bit one too, but never one cut short. The program's own update must be of this
-// build.
-TEST(ProgramCheck, TheSupportProgramMayBeForEitherX86Processor) {
-    using update::ProgramKind;
-    if (kSuffix.empty()) GTEST_SKIP() << "the Linux build takes x86-64 programs only";
-    const std::string other = ProgramBytes(3000, true);
-    EXPECT_FALSE(update::IsProgramForThisBuild(other, ProgramKind::ThisBuild));
-    EXPECT_TRUE(update::IsProgramForThisBuild(other, ProgramKind::RunsHere));
-    EXPECT_TRUE(update::IsProgramForThisBuild(ProgramBytes(3000), ProgramKind::RunsHere));
-    EXPECT_FALSE(update::IsProgramForThisBuild(other.substr(0, 2000), ProgramKind::RunsHere));
-    EXPECT_FALSE(update::IsProgramForThisBuild(std::string(3000, 'x'), ProgramKind::RunsHere));
-}
+INSTANTIATE_TEST_SUITE_P(Systems, ProgramCheck, ::testing::Values(
+    ProgramCheckCase{ProgramFormat::WindowsX86_64, ProgramFormat::WindowsX86_64, true, true},
+    ProgramCheckCase{ProgramFormat::WindowsX86_64, ProgramFormat::WindowsI386, false, true},
+    ProgramCheckCase{ProgramFormat::WindowsX86_64, ProgramFormat::LinuxX86_64, false, false},
+    ProgramCheckCase{ProgramFormat::WindowsI386, ProgramFormat::WindowsI386, true, true},
+    ProgramCheckCase{ProgramFormat::WindowsI386, ProgramFormat::WindowsX86_64, false, true},
+    ProgramCheckCase{ProgramFormat::LinuxX86_64, ProgramFormat::LinuxX86_64, true, true},
+    ProgramCheckCase{ProgramFormat::LinuxX86_64, ProgramFormat::WindowsX86_64, false, false}));
 
 const std::string kComplete = "The update is complete. Press ok to open the new version.";
 const std::string kNotInstalled =
@@ -219,10 +229,14 @@ TEST_F(Update, SwitchedOffWithAnEmptyReasonEndsBeforeTheTrayIcon) {
     EXPECT_FALSE(dash().visible());
 }
 
-// A program that a package manager installed asks only whether it was switched off: a newer
-// version on the server is left to the package manager; the switch-off still counts.
-TEST_F(Update, InstalledProgramNeverDownloads) {
-    os.files.installed = true;
+// A program whose files are not its own to replace asks only whether it was switched off: one
+// that a package manager installed leaves a newer version to the package manager, and one in a
+// folder this user cannot write (an administrator's copy) to whoever put it there. No download,
+// no message at every start; the switch-off still counts.
+class NotItsOwnFolder : public Update, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotItsOwnFolder, NeverDownloads) {
+    (GetParam() ? os.files.installed : os.files.readOnlyFolder) = true;
     serveVersion("1.0.33");
     serve(SupportUrl(), ProgramBytes(3000));
     serve(Url("TAVDashboardNEW" + kSuffix), ProgramBytes(2500));
@@ -232,6 +246,9 @@ TEST_F(Update, InstalledProgramNeverDownloads) {
     EXPECT_TRUE(host.msgBoxes.empty());
     EXPECT_EQ(os.files.writes, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, NotItsOwnFolder, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Installed" : "NotWritable"; });
 
 TEST_F(Update, InstalledProgramCanBeSwitchedOff) {
     os.files.installed = true;
@@ -333,9 +350,10 @@ TEST_F(Update, EachDownloadIsFlushedBeforeItsSwap) {
 }
 
 // "Update Complete" only once the swap is set going: a batch file that cannot be written
-// leaves this version running, says so once, and leaves no download behind.
+// leaves this version running, says so once, and leaves no download behind. (Run on a system
+// that swaps by batch file on every build.)
 TEST_F(Update, NoUpdateCompleteWhenTheSwapCannotBeWritten) {
-    if (kSuffix.empty()) GTEST_SKIP() << "the Linux program swaps by rename, with no batch file";
+    os.files.replacesRunning = false;
     serveVersion("1.0.33");
     serve(SupportUrl(), ProgramBytes(3000));
     serve(Url("TAVDashboardNEW" + kSuffix), ProgramBytes(2500));

@@ -23,6 +23,20 @@ using Order = ShortDateFormat::Order;
 
 namespace {
 
+// The names in a folder.
+std::vector<std::string> FolderEntries(const std::string& path) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(platform::Widen(path + "\\*").c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = fd.cFileName;
+        if (name != L"." && name != L"..") names.push_back(platform::Narrow(name));
+    } while (FindNextFileW(h, &fd));
+    FindClose(h);
+    return names;
+}
+
 // A temporary folder, removed with its contents.
 struct TempFolder {
     TempFolder() {
@@ -36,18 +50,7 @@ struct TempFolder {
         for (const std::string& name : entries()) DeleteFileW(platform::Widen(path + "\\" + name).c_str());
         RemoveDirectoryW(platform::Widen(path).c_str());
     }
-    std::vector<std::string> entries() const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAW fd;
-        HANDLE h = FindFirstFileW(platform::Widen(path + "\\*").c_str(), &fd);
-        if (h == INVALID_HANDLE_VALUE) return names;
-        do {
-            const std::wstring name = fd.cFileName;
-            if (name != L"." && name != L"..") names.push_back(platform::Narrow(name));
-        } while (FindNextFileW(h, &fd));
-        FindClose(h);
-        return names;
-    }
+    std::vector<std::string> entries() const { return FolderEntries(path); }
     std::string path;
 };
 
@@ -273,9 +276,13 @@ TEST(Win32UpdateCheck, RealProgramsOfThisBuildAreWhole) {
     for (const std::string& path : {me, platform::FolderOfPath(me) + "\\TAVDashboard.exe"}) {
         const auto bytes = files.read(path);
         ASSERT_TRUE(bytes && bytes->size() > 4096) << path;
-        EXPECT_TRUE(update::IsProgramForThisBuild(*bytes)) << path;
-        EXPECT_FALSE(update::IsProgramForThisBuild(bytes->substr(0, bytes->size() - 1000))) << path;
+        EXPECT_TRUE(update::IsWholeProgram(*bytes, files.programFormat())) << path;
+        EXPECT_FALSE(update::IsWholeProgram(bytes->substr(0, bytes->size() - 1000), files.programFormat())) << path;
     }
+    // This test's folder may be written, and trying it leaves nothing behind.
+    const auto before = FolderEntries(platform::FolderOfPath(me));
+    EXPECT_TRUE(files.updatesItself());
+    EXPECT_EQ(FolderEntries(platform::FolderOfPath(me)), before);
 }
 
 namespace {

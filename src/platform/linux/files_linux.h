@@ -20,6 +20,8 @@ public:
     std::string settingsFolder() override;
     std::string supportFolder() override;
     bool updatesItself() override { return !installed(); }
+    ProgramFormat programFormat() const override { return ProgramFormat::LinuxX86_64; }
+    bool replacesRunningPrograms() const override { return true; }
     char separator() const override { return '/'; }
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;

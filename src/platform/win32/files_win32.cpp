@@ -88,6 +88,26 @@ std::string FilesWin32::programName() {
     }
 }
 
+// Writing is tried, not read from the folder's security: a file made and deleted at once, under
+// a temporary name of this process that nothing else uses.
+bool FilesWin32::updatesItself() {
+    std::string folder = programFolder();
+    if (folder.back() != '\\') folder += '\\';  // a drive root ends with one already
+    const std::string probe = folder +
+        TemporaryName("TAVDashboard.write", static_cast<uint32_t>(GetCurrentProcessId()), g_tempCounter.fetch_add(1));
+    Handle f(CreateFileW(Widen(probe).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                         FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    return f.ok();
+}
+
+ProgramFormat FilesWin32::programFormat() const {
+#if defined(__x86_64__) || defined(_M_X64)
+    return ProgramFormat::WindowsX86_64;
+#else
+    return ProgramFormat::WindowsI386;
+#endif
+}
+
 bool FilesWin32::exists(const std::string& path) {
     return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }

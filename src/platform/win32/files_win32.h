@@ -8,6 +8,11 @@ class FilesWin32 : public Files {
 public:
     std::string programFolder() override;
     std::string programName() override;
+    // An administrator's copy under Program Files cannot be written by the user: it is left to
+    // whoever put it there.
+    bool updatesItself() override;
+    ProgramFormat programFormat() const override;
+    bool replacesRunningPrograms() const override { return false; }
     char separator() const override { return '\\'; }
     bool exists(const std::string& path) override;
     std::optional<std::string> read(const std::string& path) override;
