@@ -30,9 +30,16 @@ uint32_t Le(const std::string& b, size_t at, int bytes) {
     return v;
 }
 
-const char* const kDamagedMessage =
-    "The update could not be downloaded completely, so it was not installed." "\r\n\r\n"
-    "The program goes on with its current version and tries again at its next start.";
+// The program's own download, and the remote-support program's, after which the program's own
+// update may still follow.
+std::string DamagedMessage(ProgramKind kind) {
+    if (kind == ProgramKind::ThisBuild) {
+        return "The update could not be downloaded completely, so it was not installed." "\r\n\r\n"
+               "The program goes on with its current version and tries again at its next start.";
+    }
+    return "The update of the remote-support program could not be downloaded completely, so it was not installed."
+           "\r\n\r\n" "The remote-support program you have now is kept, and its update is tried again at the next start.";
+}
 
 }  // namespace
 
@@ -86,7 +93,7 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
     // A signature that is not the store's for this file and version refuses the download at
     // once: nothing is fetched or written.
     if (signedUpdates && !VouchesFor(signature, displayName, version)) {
-        ui::MsgBox(kDamagedMessage);
+        ui::MsgBox(DamagedMessage(kind));
         return DownloadResult::Damaged;
     }
     // The transfer lets window events run while it waits, so a click on Cancel is seen.
@@ -95,7 +102,9 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
 
     const platform::HttpResponse& r = window.Inet1.response();
     const std::string length = window.Inet1.GetHeader("Content-Length");
-    if (window.Tag != "Cancel") {
+    // Cancelled while the transfer ran: the window keeps what it read until the abort below.
+    const bool cancelled = window.Tag == "Cancel";
+    if (!cancelled) {
         if (length.empty()) {
             ui::MsgBox(NoResponseMessage());
             return DownloadResult::NoResponse;
@@ -106,16 +115,16 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
             r.body.size() != static_cast<size_t>(size) || !IsWholeProgram(r.body, files.programFormat(), kind) ||
             (signedUpdates && !HasSignedDigest(signature, r.body))) {
             window.Inet1.Cancel();
-            ui::MsgBox(kDamagedMessage);
+            ui::MsgBox(DamagedMessage(kind));
             return DownloadResult::Damaged;
         }
         c.lFileSize = size;
+        window.lblFileName.setCaption(displayName);
+        window.lblSize.setCaption(std::to_string(c.lFileSize) + " bytes");
+        window.lblAction.setCaption("Downloading update, please wait...");
     }
-    window.lblFileName.setCaption(displayName);
-    window.lblSize.setCaption(std::to_string(c.lFileSize) + " bytes");
     c.lBytesLeft = c.lFileSize;
     c.lBytesDone = 0;
-    window.lblAction.setCaption("Downloading update, please wait...");
     // A download left by an interrupted earlier attempt would otherwise keep its bytes past
     // the end of this one.
     files.remove(target);
@@ -123,6 +132,7 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
     do {
         if (window.Tag == "Cancel") {
             window.Inet1.Cancel();
+            window.lblAction.setCaption("Update aborted");
             ui::MsgBox("Update aborted");
             files.remove(target);
             window.Unload();
@@ -144,13 +154,13 @@ DownloadResult DownloadFile(frmAutoUpdate& window, DownloadCounters& c, const st
             // A full disk or a folder the program may not write: nothing half-written stays.
             window.Inet1.Cancel();
             files.remove(target);
-            ui::MsgBox(kDamagedMessage);
+            ui::MsgBox(DamagedMessage(kind));
             return DownloadResult::Damaged;
         }
     } while (c.lBytesLeft != 0);
     if (!files.flush(target)) {
         files.remove(target);
-        ui::MsgBox(kDamagedMessage);
+        ui::MsgBox(DamagedMessage(kind));
         return DownloadResult::Damaged;
     }
     return DownloadResult::Complete;

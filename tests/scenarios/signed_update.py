@@ -10,7 +10,7 @@ import pytest
 
 from driver import wait_for
 from http_server import ok
-from update import DAMAGED, SWITCHED_OFF, Files, server  # noqa: F401 (server: a fixture)
+from update import DAMAGED, SUPPORT_DAMAGED, SWITCHED_OFF, Files, server  # noqa: F401 (server: a fixture)
 from update_files import STORE_KEY, folder_files, new_key, sign, sign_notice
 
 
@@ -57,7 +57,7 @@ def test_a_badly_signed_update_is_refused_and_leaves_the_folder_clean(signed_pro
         assert wait_for(lambda: len(program.boxes_traced()) > n, 30), "no message about the download"
         program.answer("OK")
     assert program.wait_dashboard(), "the dashboard did not show"
-    assert program.boxes_traced() == [DAMAGED, DAMAGED]
+    assert program.boxes_traced() == [SUPPORT_DAMAGED, DAMAGED]
     # Only a true signature of other bytes lets a body be fetched: the others stop at the .sig.
     for body in (files.support, files.program):
         assert (body in server.requests) == (case == "changed-byte"), server.requests

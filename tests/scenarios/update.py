@@ -14,6 +14,10 @@ NO_RESPONSE = ("msgbox TAVDashboard: Please restore internet connection.\\n\\nIt
                "are using the latest version.\\n\\nIf problem persists, please contact your system administrator.")
 DAMAGED = ("msgbox TAVDashboard: The update could not be downloaded completely, so it was not installed.\\n\\n"
            "The program goes on with its current version and tries again at its next start.")
+# The support program's comes first, and the program's own update may still follow it.
+SUPPORT_DAMAGED = ("msgbox TAVDashboard: The update of the remote-support program could not be downloaded completely, "
+                   "so it was not installed.\\n\\nThe remote-support program you have now is kept, and its update is "
+                   "tried again at the next start.")
 SWITCHED_OFF = "msgbox TAVDashboard: Brantwell, Inc. has disabled this program.\\nReason being:\\n\\n"
 CANCEL = (3840, 540, 975, 375)  # on the update window
 
@@ -113,7 +117,7 @@ def test_a_bad_download_replaces_nothing_and_leaves_nothing(loopback_program, se
         assert wait_for(lambda: len(program.boxes_traced()) > n, 30), "no message about the download"
         program.answer("OK")
     assert program.wait_dashboard(), "the dashboard did not show"
-    assert program.boxes_traced() == [message, message]
+    assert program.boxes_traced() == [SUPPORT_DAMAGED if message == DAMAGED else message, message]
     assert files.asked(server) == ["ifDisabled.txt", "newVersion.txt", files.support, "updateText.txt",
                                    program.new_program_file]
     with open(program.exe, "rb") as f:

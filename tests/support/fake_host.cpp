@@ -32,6 +32,7 @@ void FakeHost::refresh(ui::Form& f) { note("refresh " + f.name()); }
 ui::MsgBoxResult FakeHost::msgBox(const std::string& text, ui::MsgBoxButtons buttons, ui::MsgBoxIcon icon,
                                   const std::string& title) {
     msgBoxes.push_back({text, buttons, icon, title});
+    journal.push_back("msgbox " + text);
     if (msgBoxAnswers.empty()) return ui::MsgBoxResult::OK;
     ui::MsgBoxResult r = msgBoxAnswers.front();
     msgBoxAnswers.pop_front();

@@ -108,6 +108,10 @@ const std::string kSwitchedOff = "Brantwell, Inc. has disabled this program.\r\n
 const std::string kDamaged =
     "The update could not be downloaded completely, so it was not installed.\r\n\r\n"
     "The program goes on with its current version and tries again at its next start.";
+// The support program's: the program's own update may still follow it.
+const std::string kSupportDamaged =
+    "The update of the remote-support program could not be downloaded completely, so it was not installed.\r\n\r\n"
+    "The remote-support program you have now is kept, and its update is tried again at the next start.";
 const std::string kNoResponse =
     "Please restore internet connection.\r\n\r\nIt is very important that all clients are using the latest version.\r\n\r\n"
     "If problem persists, please contact your system administrator.";
@@ -425,8 +429,7 @@ TEST_P(RefusedDownload, NothingIsWrittenAndTheOldFileStays) {
     if (GetParam().message == "no response") {
         EXPECT_EQ(host.msgBoxes[0].text, kNoResponse);
     } else {
-        EXPECT_EQ(host.msgBoxes[0].text, "The update could not be downloaded completely, so it was not installed.\r\n\r\n"
-                                         "The program goes on with its current version and tries again at its next start.");
+        EXPECT_EQ(host.msgBoxes[0].text, kDamaged);
     }
     EXPECT_EQ(os.files.files[in("file")], "left from before");
     EXPECT_EQ(w.lblAction.caption(), "Authenticating, please wait...");
@@ -456,10 +459,17 @@ TEST_F(Update, CancelBeforeTheFirstChunkLeavesNothing) {
     serve(Url("file"), ProgramBytes(3000));
     frmAutoUpdate& w = window();
     w.Load();
+    host.journal.clear();
     os.http.onGet = [&](const std::string&) { host.click(w.cmdCancel); };  // pressed while the transfer runs
     update::DownloadCounters c;
     EXPECT_EQ(update::DownloadFile(w, c, Url("file"), in("file"), "file", "1.0.33"), update::DownloadResult::Aborted);
     EXPECT_EQ(boxes(), (std::vector<std::string>{"Update aborted"}));
+    // Under the box the window says so, and shows no size or download it never had.
+    std::vector<std::string> labels;
+    for (const std::string& entry : host.journal) {
+        if (entry.rfind("label frmAutoUpdate.", 0) == 0 || entry.rfind("msgbox ", 0) == 0) labels.push_back(entry);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"label frmAutoUpdate.lblAction: Update aborted", "msgbox Update aborted"}));
     EXPECT_FALSE(os.files.exists(in("file")));
     EXPECT_FALSE(ui::app().isLoaded<frmAutoUpdate>());
 }
@@ -548,7 +558,7 @@ TEST_P(RefusedSignature, TheDownloadIsRefusedAndNothingIsReplaced) {
         else serve(url + ".sig", sig);
     }
     ASSERT_TRUE(check());
-    EXPECT_EQ(boxes(), (std::vector<std::string>{kDamaged, kDamaged}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{kSupportDamaged, kDamaged}));
     EXPECT_EQ(os.files.files.at(in("TAVDashboard" + kSuffix)), "old program");
     EXPECT_EQ(os.files.files.size(), 1u);
     EXPECT_TRUE(os.processes.started.empty());

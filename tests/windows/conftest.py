@@ -90,9 +90,11 @@ class Program(Driver):
         with open(os.path.join(BUILD, "tav_stub_program.exe"), "rb") as f:
             return f.read()
 
-    def __init__(self, folder):
+    def __init__(self, folder, launch_path=None):
         self.folder = folder
         self.exe = os.path.join(folder, "TAVDashboard.exe")
+        # How Wine is told to start it: by its Unix path (Z:\...) unless a drive names its folder.
+        self.launch_path = launch_path or self.exe
         self.proc = None
         self.processes = []
 
@@ -109,7 +111,7 @@ class Program(Driver):
         # TAV_TRACE: the program reports its label captions and menus on stderr, into a file of
         # each run beside the program folder, which holds only what the program writes there.
         self.log_path = f"{self.folder}.stderr-{len(self.processes)}.txt"
-        proc = subprocess.Popen(["wine", self.exe], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+        proc = subprocess.Popen(["wine", self.launch_path], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
                                 stderr=open(self.log_path, "w"))
         self.processes.append(proc)
         if self.proc is None:
@@ -231,17 +233,29 @@ def program():
         os.remove(log)
 
 
-def program_of(build, prefix):
-    """A build's exe as TAVDashboard.exe, alone in a program folder whose path has spaces."""
-    folder = tempfile.mkdtemp(prefix=prefix)
+def program_of(build, prefix, below="", drive=None):
+    """A build's exe as TAVDashboard.exe, alone in a program folder whose path has spaces: the
+    folder below (a relative path) in a new temporary folder; with a drive letter, the program
+    is started from that drive's root, which names the folder."""
+    top = tempfile.mkdtemp(prefix=prefix)
+    folder = os.path.join(top, below) if below else top
+    os.makedirs(folder, exist_ok=True)
     shutil.copy(os.path.join(BUILD, build), os.path.join(folder, "TAVDashboard.exe"))
-    p = Program(folder)
+    mapping = None
+    if drive:
+        mapping = os.path.join(os.environ["WINEPREFIX"], "dosdevices", drive.lower() + ":")
+        if os.path.lexists(mapping):
+            os.remove(mapping)
+        os.symlink(folder, mapping)
+    p = Program(folder, launch_path=f"{drive}:\\TAVDashboard.exe" if drive else None)
     yield p
     p.stop()
     wait_for(lambda: not probe("find", "ThunderRT6Main", "TAVDashboard")[0], timeout=10)
-    shutil.rmtree(folder, ignore_errors=True)
+    if mapping:
+        os.remove(mapping)
     for log in p.log_files():
         os.remove(log)
+    shutil.rmtree(top, ignore_errors=True)
 
 
 @pytest.fixture

@@ -25,15 +25,19 @@ def paths(server):
 
 @pytest.fixture
 def any_folder_program(request):
-    yield from program_of("TAVDashboard-loopback.exe", request.param)
+    yield from program_of("TAVDashboard-loopback.exe", *request.param)
 
 
+# A program folder whose whole path (Z:\tmp\...) is about 200 characters long.
+LONG_PATH = ("tav long ", "/".join(["AppData Local Programs " + "p" * 35] * 3))
 # The program folders a client may have: under a profile whose user name has letters outside
-# ASCII, with a %, with the characters cmd takes for its own; and a 32-bit support program.
+# ASCII, with a %, with the characters cmd takes for its own, a long path, a drive's root (a
+# drive letter of the prefix mapped to the folder); and a 32-bit support program.
 @pytest.mark.parametrize("any_folder_program, support_bits", [
-    ("tav wine ", 64), ("tav wine ", 32), ("\u00c9\u00e9\u00fc \u00d1\u00f1 ", 64), ("tav 50%off ", 64),
-    ("a & b ^ c ! (d) ;e ", 64),
-], ids=["plain", "32-bit-support", "accented", "percent", "cmd-characters"], indirect=["any_folder_program"])
+    (("tav wine ",), 64), (("tav wine ",), 32), (("\u00c9\u00e9\u00fc \u00d1\u00f1 ",), 64),
+    (("tav 50%off ",), 64), (("a & b ^ c ! (d) ;e ",), 64), (LONG_PATH, 64), (("tav drive ", "", "T"), 64),
+], ids=["plain", "32-bit-support", "accented", "percent", "cmd-characters", "long-path", "drive-root"],
+   indirect=["any_folder_program"])
 def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(any_folder_program, server, support_bits):
     loopback_program = any_folder_program
     support_program = STUB
@@ -74,3 +78,33 @@ def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(any_folder
     # DeleteOLD.bat waited for the new program, which it started, and deletes itself after it.
     assert wait_for(lambda: folder_files(loopback_program) == ["PROGRAMS/TAV-Remote-Support.exe", "TAVDashboard.exe",
                                                                "settings.ini"], 15), folder_files(loopback_program)
+
+
+def test_a_program_folder_the_user_cannot_write_is_not_updated(loopback_program, server):
+    """An administrator's copy the user cannot write: the start asks only whether the program was
+    switched off, downloads nothing and shows no box. The folder is made immutable (chattr +i),
+    which holds even for root, as whom Wine's file permissions would let everything through."""
+    files = Files(loopback_program)
+    BASE, SUPPORT = files.base, files.support
+    server.routes.update({BASE + "ifDisabled.txt": ok(""), BASE + "newVersion.txt": ok("1.0.32"),
+                          SUPPORT: ok(STUB), BASE + "TAVDashboardNEW.exe": ok(PROGRAM)})
+    server.start()
+    # The settings of an earlier start, so that nothing but the update would write.
+    loopback_program.start()
+    assert loopback_program.wait_dashboard()
+    loopback_program.stop()
+    assert wait_for(lambda: not probe("find", "ThunderRT6Main", "TAVDashboard")[0], timeout=10)
+    server.routes[BASE + "newVersion.txt"] = ok("1.0.33")
+    server.requests.clear()
+    if subprocess.run(["chattr", "+i", loopback_program.folder], stderr=subprocess.DEVNULL).returncode != 0:
+        pytest.skip("this file system cannot make a folder unwritable for root (chattr +i)")
+    try:
+        before = folder_files(loopback_program)
+        loopback_program.start()
+        assert loopback_program.wait_dashboard()
+        loopback_program.settle()
+        assert paths(server) == ["TAVDashboard/ifDisabled.txt"]
+        assert loopback_program.boxes_traced() == []
+        assert folder_files(loopback_program) == before
+    finally:
+        subprocess.run(["chattr", "-i", loopback_program.folder])
