@@ -35,3 +35,8 @@ target_compile_definitions(tav_program_linux PRIVATE TAV_PACKAGE_BINDIR="${TAV_P
 add_executable(TAVDashboard)
 target_link_libraries(TAVDashboard PRIVATE tav_program_linux tav_store)
 include(cmake/DebianPackage.cmake)
+
+# The clients' own checks of a program file and a signature, for the store's release steps
+# (scripts/release.sh), which run on Linux for either build.
+add_executable(tav_release_check src/tools/release_check.cpp)
+target_link_libraries(tav_release_check PRIVATE tav_platform_linux tav_store)

@@ -6,18 +6,25 @@
 #       remote-support program under their NEW names, updateText.txt, an empty ifDisabled.txt
 #       where there is none, and newVersion.txt. It first checks that PROGRAM is a whole program
 #       for that build that carries VERSION, and that VERSION is dotted whole numbers.
-#   scripts/release.sh check windows|linux VERSION BASE_URL
+#   scripts/release.sh check windows|linux VERSION BASE_URL [PUBLIC_KEY]
 #       Downloads what the server at BASE_URL (the program's base address, ending in /download/)
 #       offers that build, the way the clients do, and checks each answer as a client would
-#       accept it: status 200, a Content-Length equal to the bytes received, the version text,
-#       a program for that build carrying VERSION, and no switch-off. Run it against the real
-#       server after copying the files there, before clients start.
+#       accept it: status 200, a Content-Length equal to the bytes received, newVersion.txt
+#       holding exactly VERSION, a whole program for that build carrying VERSION, and no
+#       switch-off. With the store's public key (as sign_update.sh prints it), each program's
+#       .sig must vouch for it as the clients check it. Run it against the real server after
+#       copying the files there, before clients start.
+#
+# The program checks and the signature checks are the clients' own code (tav_release_check,
+# built by `make build`; TAV_RELEASE_CHECK names another copy).
 #   scripts/release.sh switch-off FOLDER windows|linux "REASON"
 #   scripts/release.sh switch-on FOLDER windows|linux
 #       Writes ifDisabled.txt (and reasonDisabled.txt) of a build's folder.
 set -euo pipefail
 
 limit=$((64 * 1024 * 1024))
+root="$(cd "$(dirname "$0")/.." && pwd)"
+checker="${TAV_RELEASE_CHECK:-$root/build/tav_release_check}"
 
 die() { echo "release: $*" >&2; exit 1; }
 
@@ -35,29 +42,18 @@ check_version_text() {
   [[ "$1" =~ ^[0-9]+(\.[0-9]+)*$ ]] || die "'$1' is not a version of dotted whole numbers, such as 1.0.33"
 }
 
-# A whole executable for the build, by its header: PE for x86-64 on Windows, ELF for x86-64 on Linux.
-# The remote-support program (fourth argument "support") may be a 32-bit Windows program too,
-# which 64-bit Windows runs and the clients take.
+# A whole program for the build, as the clients check it: a PE for x86-64 on Windows, an ELF for
+# x86-64 on Linux, whose tables lie inside the file. The remote-support program (fourth argument
+# "support") may be a 32-bit Windows program too, which 64-bit Windows runs and the clients take.
 check_program_kind() {  # build file what [support]
   local size
   size=$(stat -c %s "$2")
   [ "$size" -ge 1 ] && [ "$size" -le "$limit" ] || die "$3 is $size bytes; the clients accept 1 byte to 64 MB"
-  if [ "$1" = windows ]; then
-    [ "$(head -c 2 "$2")" = MZ ] || die "$3 is not a Windows program"
-    local pe machine
-    pe=$(od -An -tu4 -j60 -N4 "$2" | tr -d ' ')
-    [ "$(od -An -c -j"$pe" -N4 "$2" | tr -d ' ')" = 'PE\0\0' ] || die "$3 is not a Windows program"
-    machine=$(od -An -tx2 -j$((pe + 4)) -N2 "$2" | tr -d ' ')
-    if [ "${4:-}" = support ]; then
-      [ "$machine" = 8664 ] || [ "$machine" = 014c ] || die "$3 is not an x86 or x86-64 Windows program"
-    else
-      [ "$machine" = 8664 ] || die "$3 is not a 64-bit (x86-64) Windows program"
-    fi
-  else
-    [ "$(od -An -c -N4 "$2" | tr -d ' ')" = '177ELF' ] || die "$3 is not a Linux program"
-    [ "$(od -An -tx1 -j4 -N1 "$2" | tr -d ' ')" = 02 ] || die "$3 is not a 64-bit Linux program"
-    [ "$(od -An -tx2 -j18 -N2 "$2" | tr -d ' ')" = 003e ] || die "$3 is not an x86-64 Linux program"
-  fi
+  [ -x "$checker" ] || die "the clients' check $checker is missing: run make build first"
+  local status=0
+  "$checker" program "$1" "$2" ${4:+support} || status=$?
+  [ "$status" -le 1 ] || die "$checker could not check $3"
+  [ "$status" -eq 0 ] || die "$3 is not a whole program that $1 clients take"
 }
 
 # The version the program itself carries (announcing another would update clients at every start).
@@ -96,8 +92,8 @@ fetch() {  # url file -> sets status and length
 }
 
 check() {
-  [ $# -eq 3 ] || die "usage: release.sh check windows|linux VERSION BASE_URL"
-  local build=$1 version=$2 base=$3 tmp
+  [ $# -eq 3 ] || [ $# -eq 4 ] || die "usage: release.sh check windows|linux VERSION BASE_URL [PUBLIC_KEY]"
+  local build=$1 version=$2 base=$3 key=${4:-} tmp
   names "$build"
   check_version_text "$version"
   tmp=$(mktemp -d)
@@ -108,16 +104,28 @@ check() {
   fi
   fetch "$base$folder/newVersion.txt" "$tmp/newVersion.txt"
   [ "$status" = 200 ] || die "newVersion.txt answers $status, not 200: no client would see the update"
-  [ "$(tr -d ' \r\n' < "$tmp/newVersion.txt")" = "$version" ] ||
-    die "newVersion.txt says '$(cat "$tmp/newVersion.txt")', not $version"
-  local url what
+  # Byte for byte: clients of earlier versions hand a version with a line end or a blank to
+  # their signature check, which then refuses every signed download.
+  printf '%s' "$version" | cmp -s - "$tmp/newVersion.txt" ||
+    die "newVersion.txt is not exactly $version (no blanks, no line end): it says '$(od -An -c "$tmp/newVersion.txt" | tr -s ' ')'"
+  local url what name
   for what in support program; do
-    if [ $what = support ]; then url="$base$support_folder/$support"; else url="$base$folder/$program"; fi
+    if [ $what = support ]; then url="$base$support_folder/$support" name=$support
+    else url="$base$folder/$program" name=$program; fi
     fetch "$url" "$tmp/$what"
     [ "$status" = 200 ] || die "$url answers $status, not 200"
     [[ "$length" =~ ^[0-9]+$ ]] || die "$url is served without a Content-Length: clients refuse it"
     [ "$length" = "$(stat -c %s "$tmp/$what")" ] || die "$url announces $length bytes but sent $(stat -c %s "$tmp/$what")"
-    check_program_kind "$build" "$tmp/$what" "$url" "$what"
+    if [ $what = support ]; then check_program_kind "$build" "$tmp/$what" "$url" support
+    else check_program_kind "$build" "$tmp/$what" "$url"; fi
+    if [ -n "$key" ]; then
+      fetch "$url.sig" "$tmp/$what.sig"
+      [ "$status" = 200 ] || die "$url.sig answers $status, not 200: signed clients refuse the download"
+      local verdict=0
+      "$checker" download "$key" "$tmp/$what.sig" "$name" "$version" "$tmp/$what" || verdict=$?
+      [ "$verdict" -le 1 ] || die "$checker could not check $url.sig (is the public key right?)"
+      [ "$verdict" -eq 0 ] || die "$url.sig does not vouch for $url as $name $version: signed clients refuse it"
+    fi
   done
   check_program_version "$tmp/program" "$version" "$base$folder/$program"
   echo "The server offers $build clients version $version, and they will accept it."

@@ -11,6 +11,7 @@ import pytest
 
 from conftest import EXE
 from http_server import UpdateServer, ok
+from update_files import SIGN, STORE_KEY, new_key, sign
 
 SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "release.sh")
 BASE_URL = "http://127.0.0.1:38080/download/"
@@ -80,14 +81,22 @@ def test_a_staged_update_lays_out_the_server_folders_and_passes_the_check(work):
 @pytest.mark.parametrize("build, version, program, message", [
     ("linux", "1.0.33", "exe", "does not carry version 1.0.33"),  # clients would update at every start
     ("linux", "1.0.x", "exe", "not a version of dotted whole numbers"),
-    ("linux", VERSION, "script", "not a Linux program"),
-    ("windows", VERSION, "exe", "not a Windows program"),
-    ("windows", VERSION, "pe-i386", "not a 64-bit (x86-64) Windows program"),
+    ("linux", VERSION, "script", "not a whole program that linux clients take"),
+    ("linux", VERSION, "cut-short", "not a whole program that linux clients take"),
+    ("windows", VERSION, "exe", "not a whole program that windows clients take"),
+    ("windows", VERSION, "pe-i386", "not a whole program that windows clients take"),
     ("windows", "1.0.33", "pe", "does not carry version 1.0.33"),
-], ids=["older-program", "bad-version", "not-a-program", "linux-program-for-windows", "32-bit-pe", "pe-older"])
+], ids=["older-program", "bad-version", "not-a-program", "cut-short", "linux-program-for-windows", "32-bit-pe",
+        "pe-older"])
 def test_staging_refuses_what_clients_would_refuse_or_update_again(work, build, version, program, message):
+    with open(EXE, "rb") as f:
+        exe = f.read()
+    # Cut short of its section table, but still carrying its version mark.
+    cut = exe[:len(exe) - 4096]
+    assert f"TAVDashboard version {VERSION};".encode() in cut
     files = {"exe": EXE, "script": write(work, "script", b"#!/bin/sh\necho hello\n"),
-             "pe": write(work, "new.exe", fake_pe()), "pe-i386": write(work, "new32.exe", fake_pe(0x14c))}
+             "pe": write(work, "new.exe", fake_pe()), "pe-i386": write(work, "new32.exe", fake_pe(0x14c)),
+             "cut-short": write(work, "cut", cut)}
     out = os.path.join(work, "download")
     result = release("stage", build, version, files[program], SUPPORT if build == "linux" else files["pe"], out)
     assert result.returncode != 0
@@ -109,10 +118,14 @@ def test_a_windows_update_is_staged_under_its_own_names(work, support_machine):
 @pytest.mark.parametrize("change, message", [
     (("TAVDashboard-linux/TAVDashboardNEW", ("length", None, b"\x7fELF")), "without a Content-Length"),
     (("TAVDashboard-linux/TAVDashboardNEW", ("status", 404, "<html>404</html>")), "answers 404"),
-    (("TAVDashboard-linux/newVersion.txt", ok("1.0.31")), "not 1.0.32"),
+    (("TAVDashboard-linux/newVersion.txt", ok("1.0.31")), "not exactly 1.0.32"),
+    (("TAVDashboard-linux/newVersion.txt", ok("1.0.32\r\n")), "not exactly 1.0.32"),
+    (("TAVDashboard-linux/newVersion.txt", ok("1.0.32\n")), "not exactly 1.0.32"),
     (("TAVDashboard-linux/ifDisabled.txt", ok("disabled")), "switched off"),
-    (("TAVRemoteSupport-linux/TAV-Remote-SupportNEW", ok(b"<html>moved</html>")), "not a Linux program"),
-], ids=["no-length", "missing-program", "old-version-text", "switched-off", "support-not-a-program"])
+    (("TAVRemoteSupport-linux/TAV-Remote-SupportNEW", ok(b"<html>moved</html>")), "not a whole program"),
+    (("TAVDashboard-linux/TAVDashboardNEW", ok(open(EXE, "rb").read()[:-4096] if EXE else b"")), "not a whole program"),
+], ids=["no-length", "missing-program", "old-version-text", "crlf-version", "lf-version", "switched-off",
+        "support-not-a-program", "program-cut-short"])
 def test_the_check_fails_where_a_client_would_not_update(work, change, message):
     out = os.path.join(work, "download")
     assert release("stage", "linux", VERSION, EXE, SUPPORT, out).returncode == 0
@@ -138,3 +151,46 @@ def test_switching_off_and_on_again(work):
         assert f.read() == "Please call us at (555) 010-0182 to renew your plan."
     assert release("switch-on", out, "linux").returncode == 0
     assert os.path.getsize(os.path.join(out, "TAVDashboard-linux/ifDisabled.txt")) == 0
+
+
+def public_key(key):
+    return subprocess.run(["bash", SIGN, "public", key], check=True, capture_output=True, text=True).stdout.strip()
+
+
+@pytest.mark.parametrize("case, message", [
+    ("signed", None),
+    ("missing-program-sig", "TAVDashboardNEW.sig answers 404"),
+    ("other-key", "does not vouch"),
+    ("other-version", "does not vouch"),
+    ("support-sig-of-program", "does not vouch"),
+])
+def test_with_the_public_key_each_signature_is_checked_as_the_clients_do(work, case, message):
+    out = os.path.join(work, "download")
+    assert release("stage", "linux", VERSION, EXE, SUPPORT, out).returncode == 0
+    key, version = STORE_KEY, VERSION
+    if case == "other-key":
+        key = new_key(os.path.join(work, "other"))
+    elif case == "other-version":
+        version = "1.0.31"
+    program_path = os.path.join(out, "TAVDashboard-linux/TAVDashboardNEW")
+    support_path = os.path.join(out, "TAVRemoteSupport-linux/TAV-Remote-SupportNEW")
+    with open(program_path, "rb") as f:
+        program_sig = sign(key, f.read(), "TAVDashboardNEW", version, work)
+    with open(support_path, "rb") as f:
+        support_sig = sign(key, f.read(), "TAV-Remote-SupportNEW", version, work)
+    server = served(out)
+    if case != "missing-program-sig":
+        server.routes["/download/TAVDashboard-linux/TAVDashboardNEW.sig"] = ok(program_sig)
+    server.routes["/download/TAVRemoteSupport-linux/TAV-Remote-SupportNEW.sig"] = ok(
+        program_sig if case == "support-sig-of-program" else support_sig)
+    server.start()
+    try:
+        result = release("check", "linux", VERSION, BASE_URL, public_key(STORE_KEY))
+    finally:
+        server.stop()
+    if message is None:
+        assert result.returncode == 0, result.stderr
+        assert "they will accept it" in result.stdout
+    else:
+        assert result.returncode != 0
+        assert message in result.stderr
