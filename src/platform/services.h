@@ -113,10 +113,13 @@ public:
     virtual WindowHandle windowAbove(WindowHandle w) = 0;
     virtual void openIcon(WindowHandle w) = 0;
     virtual void setForeground(WindowHandle w) = 0;
-    // Gives up being the first instance, so that a new program started now can be.
-    virtual void release() {}
-    // Is the first instance again after a release whose new program could not start.
-    virtual void reclaim() {}
+    // A program started from now on (a new version in this one's place) waits for this one to
+    // end and is the first instance then; until then this one stays it, so that no other start
+    // slips in between.
+    virtual void handOver() {}
+    // The new program could not start: nothing is handed over, and later starts are instances
+    // of their own again.
+    virtual void cancelHandOver() {}
 };
 
 // The processors' time counters since system start: 64-bit counts of 100-ns units, each the sum

@@ -119,11 +119,10 @@ void WriteUpdateBatch() {
         os.files->makeExecutable(download);
         if (os.files->rename(download, program)) {
             SayUpdateComplete();
-            os.instance->release();
+            os.instance->handOver();
             if (os.processes->startProgram(program, platform::WindowMode::Normal)) ui::app().host().endProcess(0);
-            // The new version is in place for the next start; this one goes on, the first
-            // instance again.
-            os.instance->reclaim();
+            // The new version is in place for the next start; this one goes on as before.
+            os.instance->cancelHandOver();
             return;
         }
     } else {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -194,25 +196,39 @@ TEST(LinuxSingleInstance, SecondInstanceBringsTheFirstForward) {
     unsetenv("XDG_RUNTIME_DIR");
 }
 
-// What peers write reaches the listener as whole lines, however the writes split them.
-// An update hands the first instance over to its new program; when that cannot start, this one
-// takes it back, and a later start finds it again.
-TEST(LinuxSingleInstance, AReleasedInstanceIsReclaimedWhenItsSuccessorDidNotStart) {
+// An update hands the first instance over to its new program: the instance stays the first
+// until it ends, and the program it started waits for that and is the first then. When the new
+// program cannot start, nothing is handed over: a later start is an instance of its own.
+TEST(LinuxSingleInstance, TheFirstInstanceIsHandedOverOnlyToTheProgramItStarts) {
     TempFolder dir;
     setenv("XDG_RUNTIME_DIR", dir.path.c_str(), 1);
     int argc = 1;
     char name[] = "test";
     char* argv[] = {name, nullptr};
     QCoreApplication qapp(argc, argv);
-    platform::InstanceWindowsLinux first("TAVDashboard", [](bool) {});
-    ASSERT_FALSE(first.earlierInstanceRunning());
-    first.release();
-    EXPECT_FALSE(platform::InstanceWindowsLinux("TAVDashboard", [](bool) {}).earlierInstanceRunning())
-        << "a released instance lets a new program be the first";
-    first.reclaim();
+    auto first = std::make_unique<platform::InstanceWindowsLinux>("TAVDashboard", [](bool) {});
+    ASSERT_FALSE(first->earlierInstanceRunning());
+
+    first->handOver();
+    first->cancelHandOver();
     EXPECT_TRUE(platform::InstanceWindowsLinux("TAVDashboard", [](bool) {}).earlierInstanceRunning())
-        << "a reclaimed instance is the first again";
+        << "a start after a cancelled hand-over is a later instance";
+
+    first->handOver();
+    // The handing-over instance ends a moment after its successor started.
+    std::thread ending([&first] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        first.reset();
+    });
+    platform::InstanceWindowsLinux successor("TAVDashboard", [](bool) {});
+    EXPECT_FALSE(successor.earlierInstanceRunning()) << "the successor waited and is the first instance";
+    ending.join();
+    EXPECT_EQ(std::getenv("TAV_HANDED_OVER_BY"), nullptr) << "what the successor starts is not handed over to";
+    EXPECT_TRUE(platform::InstanceWindowsLinux("TAVDashboard", [](bool) {}).earlierInstanceRunning());
+    unsetenv("XDG_RUNTIME_DIR");
 }
+
+// What peers write reaches the listener as whole lines, however the writes split them.
 
 TEST(LinuxSingleInstance, TheListenerHandsOnWholeLines) {
     TempFolder dir;

@@ -122,8 +122,8 @@ public:
     platform::WindowHandle windowAbove(platform::WindowHandle w) override { return w == appWindow ? shownWindow : 0; }
     void openIcon(platform::WindowHandle w) override { calls.push_back("openIcon " + std::to_string(w)); }
     void setForeground(platform::WindowHandle w) override { calls.push_back("foreground " + std::to_string(w)); }
-    void release() override { calls.push_back("release"); }
-    void reclaim() override { calls.push_back("reclaim"); }
+    void handOver() override { calls.push_back("handOver"); }
+    void cancelHandOver() override { calls.push_back("cancelHandOver"); }
 
     bool earlierRunning = false;
     std::string otherClass = "ThunderRT6Main";  // the class of the other instance's application window

@@ -306,7 +306,7 @@ TEST_F(Update, NewerVersionReplacesTheSupportProgramAndThenItself) {
     EXPECT_TRUE(os.files.executables.count(in("TAVDashboardNEW")));
     ASSERT_EQ(os.processes.programs.size(), 1u);
     EXPECT_EQ(os.processes.programs[0].commandLine, in("TAVDashboard"));
-    EXPECT_EQ(os.instance.calls.back(), "release");
+    EXPECT_EQ(os.instance.calls.back(), "handOver");
 #endif
     EXPECT_EQ(host.log.back(), "end 0");
 }
@@ -328,8 +328,8 @@ TEST_F(Update, SwapThatCannotStartLetsThisVersionGoOn) {
 #else
     EXPECT_EQ(os.files.files[in("TAVDashboard")], ProgramBytes(2500));  // in place for the next start
     EXPECT_EQ(boxes(), std::vector<std::string>{kComplete});
-    // This copy goes on as the first instance, not unlocked beside a later one.
-    EXPECT_EQ(os.instance.calls, (std::vector<std::string>{"release", "reclaim"}));
+    // This copy goes on as the first instance, and later starts are instances of their own.
+    EXPECT_EQ(os.instance.calls, (std::vector<std::string>{"handOver", "cancelHandOver"}));
 #endif
 }
 

@@ -2,7 +2,10 @@
 server on 127.0.0.1: the shared scenarios (tests/scenarios/update.py), and the whole update
 through the two batch files."""
 import os
+import random
+import shutil
 import subprocess
+import time
 
 import pytest
 
@@ -108,3 +111,63 @@ def test_a_program_folder_the_user_cannot_write_is_not_updated(loopback_program,
         assert folder_files(loopback_program) == before
     finally:
         subprocess.run(["chattr", "-i", loopback_program.folder])
+
+
+def running(pattern):
+    return subprocess.run(["pgrep", "-f", pattern], capture_output=True).returncode == 0
+
+
+def test_killing_the_program_or_the_batch_file_at_any_moment_leaves_a_whole_program(loopback_program, server):
+    """Twenty updates, each with the program (before or after its box) or DeleteOLD.bat's cmd.exe
+    killed at a random moment: the program file is always the whole old program or the whole new
+    one. The moments are random (from a fixed seed); what is checked holds at every moment."""
+    program, files = loopback_program, Files(loopback_program)
+    server.routes.update({files.base + "ifDisabled.txt": ok(""), files.base + "newVersion.txt": ok("1.0.33"),
+                          files.support: ok(STUB), files.base + "updateText.txt": ok("news"),
+                          files.program: ok(PROGRAM)})
+    server.start()
+    old = PROGRAM + b"old"  # the old program differs from the new one
+    exe = program.exe
+
+    def fresh_folder():
+        for leftover in ("PROGRAMS", "TAVDashboardNEW.exe", "DeleteOLD.bat", "DeleteOLDSuppFile.bat"):
+            path = os.path.join(program.folder, leftover)
+            shutil.rmtree(path) if os.path.isdir(path) else os.path.exists(path) and os.remove(path)
+        with open(exe + ".fresh", "wb") as f:
+            f.write(old)
+        os.replace(exe + ".fresh", exe)
+
+    def end_everything():
+        subprocess.run(["pkill", "-KILL", "-f", "DeleteOLD"])
+        subprocess.run(["pkill", "-KILL", "-f", "TAVDashboard"])
+        # Our own runs are reaped, or pgrep would still find them by name.
+        assert wait_for(lambda: all(p.poll() is not None for p in program.processes), 20)
+        assert wait_for(lambda: not running("DeleteOLD") and not running("TAVDashboard"), 20)
+
+    # How long an update takes here to reach its box: the moments are drawn from that span.
+    fresh_folder()
+    began = time.monotonic()
+    program.start()
+    assert program.wait_traced("msgbox Update Complete: The update is complete. Press ok to open the new version.", 60)
+    span = time.monotonic() - began
+    end_everything()
+
+    rng = random.Random(20261213)
+    outcomes = {"old": 0, "new": 0}
+    for run in range(20):
+        fresh_folder()
+        proc = program.start()
+        if run % 2 == 0:  # the program, at a moment up to a little after its box
+            time.sleep(rng.uniform(0, span * 1.2))
+            proc.kill()
+        else:  # the batch file, at a moment of its wait, move and start
+            program.answer_message_box("OK", timeout=60, title="Update Complete")
+            time.sleep(rng.uniform(0, 2.0))
+            subprocess.run(["pkill", "-KILL", "-f", "DeleteOLD"])
+        end_everything()
+        with open(exe, "rb") as f:
+            data = f.read()
+        assert data in (old, PROGRAM), f"run {run}: the program file is neither the old nor the new program"
+        outcomes["old" if data == old else "new"] += 1
+    # The moments fell on both sides of the swap, or the runs proved little.
+    assert outcomes["old"] and outcomes["new"], outcomes

@@ -12,6 +12,9 @@ constexpr WindowHandle kApplicationWindow = 1;
 constexpr WindowHandle kShownWindow = 2;
 
 constexpr int kPeerTimeoutMs = 2000;
+// The new program a handing-over instance starts waits this long for it to end.
+constexpr int kHandOverWaitMs = 15000;
+const char kHandOverVariable[] = "TAV_HANDED_OVER_BY";
 
 std::string SocketPath(const std::string& title) {
     return InstanceWindowsLinux::RuntimeFolder() + "/TAVDashboard-" + title + ".sock";
@@ -37,19 +40,18 @@ bool InstanceWindowsLinux::earlierInstanceRunning() {
     if (!lock_) {
         lock_ = std::make_unique<QLockFile>(QString::fromStdString(RuntimeFolder() + "/TAVDashboard.lock"));
         lock_->setStaleLockTime(0);  // a lock left by a crashed instance is taken over (its pid is gone)
-        if (lock_->tryLock(0)) listen();
+        // Started by an instance that hands over to this one: it ends right after, and leaves
+        // its lock to this one. The note is not passed on to what this program starts.
+        const bool handedOver = std::getenv(kHandOverVariable) != nullptr;
+        unsetenv(kHandOverVariable);
+        if (lock_->tryLock(handedOver ? kHandOverWaitMs : 0)) listen();
     }
     return !lock_->isLocked();
 }
 
-void InstanceWindowsLinux::release() {
-    server_.reset();
-    if (lock_) lock_->unlock();
-}
+void InstanceWindowsLinux::handOver() { setenv(kHandOverVariable, std::to_string(getpid()).c_str(), 1); }
 
-void InstanceWindowsLinux::reclaim() {
-    if (lock_ && !lock_->isLocked() && lock_->tryLock(0)) listen();
-}
+void InstanceWindowsLinux::cancelHandOver() { unsetenv(kHandOverVariable); }
 
 void InstanceWindowsLinux::listen() {
     server_ = std::make_unique<LocalLineServer>([this](const std::string& request) {

@@ -24,8 +24,9 @@ public:
     WindowHandle windowAbove(WindowHandle w) override;
     void openIcon(WindowHandle w) override;
     void setForeground(WindowHandle w) override;
-    void release() override;
-    void reclaim() override;
+    // Through the environment the new program inherits: it waits for this one's lock.
+    void handOver() override;
+    void cancelHandOver() override;
 
     // The per-user folder that holds the lock and the socket.
     static std::string RuntimeFolder();
