@@ -4,6 +4,8 @@ scenarios (tests/scenarios/signed_update.py), and a signed update that goes thro
 import os
 import subprocess
 
+import pytest
+
 from conftest import wait_for
 from http_server import ok
 from signed_update import *  # noqa: F401,F403
@@ -14,7 +16,9 @@ from update_files import STORE_KEY, sign
 GOOD = open("/usr/bin/true", "rb").read()
 
 
-def test_a_signed_update_replaces_the_program(signed_program, server, work):
+# The server's version text as it comes, with a line end too: what is signed is the version.
+@pytest.mark.parametrize("announced", ["1.0.33", "1.0.33\r\n", "1.0.33\n"], ids=["plain", "crlf", "lf"])
+def test_a_signed_update_replaces_the_program(signed_program, server, work, announced):
     files = Files(signed_program)
     with open(signed_program.exe, "rb") as f:
         program = f.read()
@@ -23,7 +27,7 @@ def test_a_signed_update_replaces_the_program(signed_program, server, work):
     # After its download the server offers the current version again, or the new program
     # would update itself once more.
     server.routes[files.base + "newVersion.txt"] = \
-        lambda s: ok("1.0.32") if files.program in s.requests else ok("1.0.33")
+        lambda s: ok("1.0.32") if files.program in s.requests else ok(announced)
     server.start()
     proc = signed_program.start()
     signed_program.answer_message_box("Return", timeout=20, title="Update Complete")

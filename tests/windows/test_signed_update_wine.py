@@ -5,6 +5,8 @@ swapped in by the batch files."""
 import os
 import subprocess
 
+import pytest
+
 from conftest import BUILD, TITLE, probe, wait_for
 from http_server import ok
 from signed_update import *  # noqa: F401,F403
@@ -15,11 +17,13 @@ PROGRAM = open(os.path.join(BUILD, "TAVDashboard-signed.exe"), "rb").read() if B
 STUB = open(os.path.join(BUILD, "tav_stub_program.exe"), "rb").read() if BUILD else b""
 
 
-def test_a_signed_update_is_swapped_in(signed_program, server, work):
+# The server's version text as it comes, with a line end too: what is signed is the version.
+@pytest.mark.parametrize("announced", ["1.0.33", "1.0.33\r\n", "1.0.33\n"], ids=["plain", "crlf", "lf"])
+def test_a_signed_update_is_swapped_in(signed_program, server, work, announced):
     files = Files(signed_program)
     BASE, SUPPORT = files.base, files.support
     def version(s):
-        return ok("1.0.32") if BASE + "TAVDashboardNEW.exe" in s.requests else ok("1.0.33")
+        return ok("1.0.32") if BASE + "TAVDashboardNEW.exe" in s.requests else ok(announced)
     server.routes.update({
         BASE + "ifDisabled.txt": ok(""), BASE + "newVersion.txt": version, BASE + "updateText.txt": ok("news"),
         SUPPORT: ok(STUB), SUPPORT + ".sig": ok(sign(STORE_KEY, STUB, "TAV-Remote-SupportNEW.exe", "1.0.33", work)),
