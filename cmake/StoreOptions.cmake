@@ -10,9 +10,9 @@ if(TAV_UPDATE_BASE_URL STREQUAL "http://www.brantwell.example/downloads/")
 endif()
 set(TAV_SMTP_SERVER "smtp.brantwell.example" CACHE STRING "SMTP server of the store's mail provider")
 set(TAV_SMTP_PORT "587" CACHE STRING "SMTP port (465 with TAV_SMTP_SECURITY=implicit)")
-set(TAV_SMTP_SECURITY "starttls" CACHE STRING
-    "How mail is secured: starttls (when the server offers it), required (STARTTLS or nothing), implicit (TLS from the start)")
-set_property(CACHE TAV_SMTP_SECURITY PROPERTY STRINGS starttls required implicit)
+set(TAV_SMTP_SECURITY "required" CACHE STRING
+    "How mail is secured: required (STARTTLS or no message), implicit (TLS from the start, port 465), or opportunistic (STARTTLS when offered, else the password in clear: unsafe)")
+set_property(CACHE TAV_SMTP_SECURITY PROPERTY STRINGS required implicit opportunistic)
 set(TAV_SMTP_CA_FILE "" CACHE STRING "A CA certificate file trusted for the mail server beside the system's")
 set(TAV_SMTP_CONNECT_TIMEOUT "15" CACHE STRING "Seconds to wait for a connection to the mail server")
 set(TAV_SMTP_TIMEOUT "60" CACHE STRING "Seconds one mail dialogue may take in all")
@@ -64,14 +64,17 @@ set(TAV_REMOTE_SUPPORT_NAME "${_remote_support}" CACHE STRING "The remote-suppor
 # Writes one file of the store's constants: the store's own values, or the loopback values of
 # the integration tests (set as variables of the same names before the call).
 function(tav_store_constants output)
-  if(TAV_SMTP_SECURITY STREQUAL "required")
+  # "starttls" was once the name of the opportunistic mode; it now means what it says.
+  if(TAV_SMTP_SECURITY STREQUAL "required" OR TAV_SMTP_SECURITY STREQUAL "starttls")
     set(TAV_SMTP_SECURITY_VALUE StartTlsRequired)
   elseif(TAV_SMTP_SECURITY STREQUAL "implicit")
     set(TAV_SMTP_SECURITY_VALUE ImplicitTls)
-  elseif(TAV_SMTP_SECURITY STREQUAL "starttls")
+  elseif(TAV_SMTP_SECURITY STREQUAL "opportunistic")
     set(TAV_SMTP_SECURITY_VALUE StartTlsIfOffered)
+    message(WARNING "TAV_SMTP_SECURITY=opportunistic: a mail server (or anyone on the way) that offers no STARTTLS "
+                    "receives the store's mail account and password in clear, and every message unencrypted.")
   else()
-    message(FATAL_ERROR "TAV_SMTP_SECURITY must be starttls, required or implicit, not ${TAV_SMTP_SECURITY}")
+    message(FATAL_ERROR "TAV_SMTP_SECURITY must be required, implicit or opportunistic, not ${TAV_SMTP_SECURITY}")
   endif()
   if(NOT TAV_UPDATE_PUBLIC_KEY STREQUAL "" AND NOT TAV_UPDATE_PUBLIC_KEY MATCHES "^04[0-9a-fA-F]+$")
     message(FATAL_ERROR "TAV_UPDATE_PUBLIC_KEY must be the hex of an uncompressed P-256 point (04...), as sign_update.sh keygen prints it")

@@ -16,7 +16,7 @@ enum class MailSecurity {
 struct MailServer {
     std::string host;
     int port = 25;
-    MailSecurity security = MailSecurity::StartTlsIfOffered;
+    MailSecurity security = MailSecurity::StartTlsRequired;
     std::string user, password;
     std::string extraCaFile;      // a CA certificate file trusted beside the system's; may be empty
     long connectTimeoutSeconds = 15;

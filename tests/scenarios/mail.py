@@ -88,7 +88,10 @@ def test_a_contact_request_reaches_the_server_byte_for_byte(loopback_program, se
                               "accept the program's login."),
     (None, "msgbox TAVDashboard: Your message was not sent: the store's mail server could not be reached."),
     ("silent", "msgbox TAVDashboard: Your message was not sent: the store's mail server did not answer in time."),
-], ids=["sender-refused", "login-refused", "server-down", "server-silent"])
+    # A server, or anyone on the way, that offers no STARTTLS never gets the login.
+    (dict(starttls=False), "msgbox TAVDashboard: Your message was not sent: a secure connection to the store's mail "
+                           "server could not be made."),
+], ids=["sender-refused", "login-refused", "server-down", "server-silent", "no-starttls"])
 def test_a_failed_request_says_so_and_keeps_what_was_typed(loopback_program, server_port, behaviour, expected):
     program = loopback_program
     server = None
@@ -106,6 +109,8 @@ def test_a_failed_request_says_so_and_keeps_what_was_typed(loopback_program, ser
             server.stop()
     assert boxes and boxes[0].startswith(expected), boxes
     assert SENT not in boxes
+    if behaviour == dict(starttls=False):
+        assert server.logins == [] and server.messages == []
     assert elapsed < 25, "sending must give up within its time-out"
     program.answer("OK")
     assert program.settle(), "the program stopped ticking"

@@ -58,10 +58,14 @@ class _Handler:
 class SmtpServer:
     """Started with start(), ended with stop(); messages holds what was accepted."""
 
-    def __init__(self, refuse_sender=False, refuse_login=False, starttls=False, port=PORT):
+    def __init__(self, refuse_sender=False, refuse_login=False, starttls=True, port=PORT):
+        """starttls: the server offers STARTTLS with the test CA's certificate and takes nothing
+        before it, as the store's provider does; without it, it offers no STARTTLS at all and
+        takes a login in clear."""
         self.refuse_sender = refuse_sender
         self.refuse_login = refuse_login
         self.messages = []
+        self.logins = []  # every AUTH the server received, as (user, password)
         self.port = port
         kwargs = dict(authenticator=self._authenticate, auth_require_tls=False, auth_required=True)
         if starttls:
@@ -72,6 +76,7 @@ class SmtpServer:
         self.controller = Controller(_Handler(self), hostname="127.0.0.1", port=port, **kwargs)
 
     def _authenticate(self, server, session, envelope, mechanism, auth_data):
+        self.logins.append((auth_data.login.decode(errors="replace"), auth_data.password.decode(errors="replace")))
         ok = (not self.refuse_login and auth_data.login.decode() == USER
               and auth_data.password.decode() == PASSWORD)
         # handled=False: the server answers the refusal itself (535); with True the client waits.
