@@ -63,7 +63,7 @@ frmEmail::frmEmail()
 
 bool LooksLikeEmail(const std::string& address) {
     return address.find('@') != std::string::npos && address.find('.') != std::string::npos &&
-           IsSafeAddress(address);
+           IsPlainAddress(address);
 }
 
 std::vector<std::string> RequestLines(const std::string& name, const std::string& phone, const std::string& text) {

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <random>
+#include <string_view>
 
 namespace mEmail {
 
@@ -74,14 +76,46 @@ std::string DomainOf(const std::string& address) {
     return domain.empty() ? "localhost" : domain;
 }
 
-}  // namespace
 
-bool IsSafeAddress(const std::string& address) {
-    for (char ch : address) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c < 0x20 || c == 0x7F) return false;
+bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// One atom of a dot-atom: letters, digits and the printable signs RFC 5322 allows there.
+bool IsAtomCharacter(char c) {
+    return IsLetterOrDigit(c) || std::string_view("!#$%&'*+-/=?^_`{|}~").find(c) != std::string_view::npos;
+}
+
+// Atoms joined by single dots, none empty.
+bool IsDotAtom(std::string_view s) {
+    if (s.empty() || s.front() == '.' || s.back() == '.') return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '.' ? s[i + 1] == '.' : !IsAtomCharacter(s[i])) return false;
     }
     return true;
+}
+
+// A host name of at least two labels of letters, digits and inner hyphens, 63 at most each.
+bool IsHostName(std::string_view s) {
+    if (s.empty() || s.size() > 253 || s.find('.') == std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= s.size()) {
+        const size_t end = std::min(s.find('.', start), s.size());
+        const std::string_view label = s.substr(start, end - start);
+        if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-') return false;
+        for (char c : label) {
+            if (!IsLetterOrDigit(c) && c != '-') return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsPlainAddress(const std::string& address) {
+    const size_t at = address.rfind('@');
+    if (at == std::string::npos || at == 0 || at > 64) return false;
+    const std::string_view a(address);
+    return IsDotAtom(a.substr(0, at)) && IsHostName(a.substr(at + 1));
 }
 
 std::string MailDate(const platform::LocalTime& t, int utcOffsetMinutes) {

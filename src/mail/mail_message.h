@@ -7,9 +7,12 @@
 
 namespace mEmail {
 
-// Whether a typed address may stand in a header and in the envelope: no control characters
-// (CR, LF, NUL, TAB, DEL and the like), which could end a header line or an SMTP command early.
-bool IsSafeAddress(const std::string& address);
+// Whether a typed address is a plain address (RFC 5321's addr-spec without its rarely used
+// forms): a dot-atom before the @, a host name of two or more labels after it, ASCII only, at
+// most 64 + 1 + 253 characters. Only such an address stands in the From header and in MAIL FROM:
+// anything else (<, >, blanks, commas, quotes, control characters) could add parameters to an
+// SMTP command, end a header line, or make a From with another address in it.
+bool IsPlainAddress(const std::string& address);
 
 struct Message {
     std::string subject;

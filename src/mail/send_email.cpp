@@ -57,10 +57,10 @@ MailOutcome SendEmail(const std::string& Subject, const std::string& Body, const
     const std::string bytes = ComposeMessage(m);
     ui::DoEvents();
 
-    // An address that could break a header line or the envelope never reaches the wire: the
-    // server would refuse it as a sender anyway.
+    // Only a plain address reaches the From header and MAIL FROM: anything else could break a
+    // header line or add parameters to the command. It is refused as the server would refuse it.
     MailOutcome outcome = MailOutcome::SenderRejected;
-    if (IsSafeAddress(FromAddress)) {
+    if (IsPlainAddress(FromAddress)) {
         outcome = transport ? transport->send(FromAddress, store::kInbox, bytes, [] { ui::DoEvents(); })
                             : MailOutcome::Failed;
     }

@@ -1,6 +1,6 @@
 // Mail dispatch over any typed address and message text: the address check and the header
 // building. No header ever holds a CR or LF from the input, the headers are always the same
-// eleven in the same order, and an unsafe address never reaches the envelope.
+// eleven in the same order, and only a plain address reaches the envelope.
 //   the address up to the first NUL, then the body
 #include <cstdint>
 #include <string>
@@ -18,11 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     fuzz::Program program;
     mEmail::SendEmail("Tech request from TAV Dashboard", body, from);
-    const bool safe = mEmail::IsSafeAddress(from);
-    FUZZ_CHECK(program.os.mail.sent.size() == (safe ? 1u : 0u));
-    if (!safe) return 0;
+    const bool plain = mEmail::IsPlainAddress(from);
+    FUZZ_CHECK(program.os.mail.sent.size() == (plain ? 1u : 0u));
+    if (!plain) return 0;
     const auto& sent = program.os.mail.sent[0];
-    FUZZ_CHECK(sent.from == from && from.find_first_of("\r\n") == std::string::npos);
+    // Nothing that could end the command or add a parameter or another address to it.
+    FUZZ_CHECK(sent.from == from && from.find_first_of("\r\n\t <>,;:\"()[]\\") == std::string::npos);
 
     const size_t end = sent.bytes.find("\r\n\r\n");
     FUZZ_CHECK(end != std::string::npos);

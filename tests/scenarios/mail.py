@@ -27,8 +27,9 @@ def server_port():
     assert wait_for(port_is_free, 5), "the test mail server did not let go of its port"
 
 
-def send_contact_request(program, description):
-    """Starts the program, opens Contact Us, fills in the form and presses Send."""
+def send_contact_request(program, description, address=CLIENT):
+    """Starts the program, opens Contact Us, fills in the form (with the client's typed address)
+    and presses Send."""
     program.start()
     assert program.wait_dashboard(), "the dashboard did not show"
     program.click_control(program.title, CONTACT_US)
@@ -36,7 +37,7 @@ def send_contact_request(program, description):
     assert program.wait_window(CONTACT)
     for rect, text in FIELDS:
         program.click_control(CONTACT, rect)
-        program.type_text(text)
+        program.type_text(address if text == CLIENT else text)
     # One line: a Return typed on a virtual display now and then gets lost, so the line ends of
     # a typed description are left to the unit tests of the message.
     program.click_control(CONTACT, DESCRIPTION)
@@ -135,3 +136,31 @@ def test_starttls_with_a_certificate_the_test_ca_signs(loopback_program, server_
         server.stop()
     assert received and received.mail_from == CLIENT
     assert received.headers_and_body()[1].decode().split("\r\n")[3] == "Over TLS."
+
+
+# What a client types as their address, and what reaches the server's MAIL FROM: a plain
+# address as it was typed, anything that could add an ESMTP parameter or another address
+# nothing at all (the form says the address is invalid).
+@pytest.mark.parametrize("typed, mail_from", [
+    ("o'brien+tav@mail.example.test", "o'brien+tav@mail.example.test"),
+    ("ann@example.test> AUTH=<dashboard@brantwell.example", None),
+    ("ann lee@example.test", None),
+], ids=["plain", "esmtp-parameter", "blank"])
+def test_only_a_plain_typed_address_reaches_mail_from(loopback_program, server_port, typed, mail_from):
+    program = loopback_program
+    server = SmtpServer().start()
+    try:
+        send_contact_request(program, "Which address?", address=typed)
+        if mail_from:
+            received = server.wait_for_message()
+            assert received and received.mail_from == mail_from
+            assert wait_for(program.boxes_traced, 15) == [SENT]
+        else:
+            assert wait_for(program.boxes_traced, 15) == ["msgbox TAVDashboard: Invalid Email!"]
+            program.answer("OK")
+            assert program.wait_traced("msgbox TAVDashboard: Please make sure to complete form before pressing Send.")
+            program.answer("OK")
+            assert program.settle()
+            assert server.messages == [] and server.logins == []
+    finally:
+        server.stop()

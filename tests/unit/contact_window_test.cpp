@@ -64,8 +64,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"AtButNoDot", "Ann", "555", "ann@example", {kInvalid, kIncomplete}, false},
                       CheckCase{"DotButNoAt", "Ann", "555", "ann.example.test", {kInvalid, kIncomplete}, false},
                       CheckCase{"LineBreakInAddress", "Ann", "555", "a@b.c\r\nBcc: x@y.z", {kInvalid, kIncomplete}, false},
-                      CheckCase{"OnlyAtAndDot", "Ann", "555", "@.", {kSent}, true},
-                      CheckCase{"DotThenAt", "Ann", "555", ".@", {kSent}, true},
+                      // An @ and a dot anywhere are not an address: only a plain address is sent.
+                      CheckCase{"OnlyAtAndDot", "Ann", "555", "@.", {kInvalid, kIncomplete}, false},
+                      CheckCase{"DotThenAt", "Ann", "555", ".@", {kInvalid, kIncomplete}, false},
+                      CheckCase{"EsmtpParameter", "Ann", "555", "a@b.test> AUTH=<boss@store.test", {kInvalid, kIncomplete},
+                                false},
                       CheckCase{"BlankNameCounts", " ", "555", "a@b.c", {kSent}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -78,14 +78,28 @@ INSTANTIATE_TEST_SUITE_P(Dates, MailDateCases,
                                            DateCase{1899, 12, 30, 12, 0, 0, -570, "Sat, 30 Dec 1899 12:00:00 -0930"},
                                            DateCase{2000, 1, 1, 9, 30, 0, 60, "Sat, 1 Jan 2000 09:30:00 +0100"}));
 
-TEST(IsSafeAddress, ControlCharactersAreRefused) {
-    EXPECT_TRUE(mEmail::IsSafeAddress("ann@example.test"));
-    EXPECT_TRUE(mEmail::IsSafeAddress("j\xc3\xbcrgen@b\xc3\xa4r.test"));
-    EXPECT_TRUE(mEmail::IsSafeAddress("@."));
-    for (const std::string& bad : {std::string("a@b.c\r\nBcc: x@y.z"), std::string("a@b.c\n"), std::string("a@b.c\r"),
-                                  std::string("a\0@b.c", 6), std::string("a\t@b.c"), std::string("a\x7f@b.c"),
-                                  std::string("a\x1b@b.c")}) {
-        EXPECT_FALSE(mEmail::IsSafeAddress(bad)) << bad;
+// What a client may type as their address: only a plain address stands in From and MAIL FROM.
+TEST(IsPlainAddress, TypedAddresses) {
+    const std::string local64(64, 'a'), label63(63, 'b');
+    for (const std::string& good : std::initializer_list<std::string>{"ann@example.test", "Ann.Lee@Example.TEST", "o'brien+tav@mail.example.ie",
+                                    "x_y-z!#$%&*/=?^`{|}~@a-b.c0", "a@b.co", local64 + "@example.test",
+                                    "a@" + label63 + ".test"}) {
+        EXPECT_TRUE(mEmail::IsPlainAddress(good)) << good;
+    }
+    for (const std::string& bad : std::initializer_list<std::string>{
+             // what would add ESMTP parameters or another address
+             "a@b.test> AUTH=<boss@store.test", "<a@b.test>", "a b@c.test", "a@b.test ", " a@b.test",
+             "a@b.test,c@d.test", "\"ann lee\"@b.test", "Ann <a@b.test>", "a@b.test;x",
+             // control characters that could end a line early
+             "a@b.c\r\nBcc: x@y.z", "a@b.c\n", std::string("a\0@b.c", 6), "a\t@b.c", "a\x7f@b.c",
+             // letters outside ASCII (an internationalised address needs what plain SMTP lacks)
+             "j\xc3\xbcrgen@example.test", "a@b\xc3\xa4r.test",
+             // malformed
+             "", "@", "@.", "a@", "@b.test", "a@@b.test", "a@b@c.test", ".a@b.test", "a.@b.test", "a..b@c.test",
+             "a@localhost", "a@b..test", "a@.b.test", "a@b.test.", "a@-b.test", "a@b-.test", "a@b_c.test",
+             "a@[127.0.0.1]", local64 + "a@example.test", "a@" + label63 + "b.test",
+             "a@" + std::string(250, 'c') + ".test"}) {
+        EXPECT_FALSE(mEmail::IsPlainAddress(bad)) << bad;
     }
 }
 
