@@ -57,7 +57,7 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${PUBLISHER}"
 ; self-update; settings.ini is only ever replaced whole, so it cannot be left half written.
 !macro EndRunningProgram UN
 Function ${UN}EndRunningProgram
-  nsExec::Exec 'taskkill /F /IM TAVDashboard.exe'
+  nsExec::Exec '"$SYSDIR\taskkill.exe" /F /IM TAVDashboard.exe'
   Pop $0
   StrCpy $1 0
   ${DoWhile} ${FileExists} "$INSTDIR\TAVDashboard.exe"

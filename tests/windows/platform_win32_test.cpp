@@ -201,9 +201,45 @@ TEST(Win32SessionStart, CreatesTheTaskThenRunsTheScriptMinimised) {
     platform::SessionStartWin32 start(processes);
     start.registerAtLogon();
     ASSERT_EQ(processes.started.size(), 2u);
-    EXPECT_EQ(processes.started[0].commandLine, "cmd.exe /c SCHTASKS /Create /TN \"TAV Dashboard\" /XML task.xml /F");
-    EXPECT_EQ(processes.started[1].commandLine, "cmd.exe /c maketask.vbs");
+    const std::string system = platform::SystemFolder(), folder = platform::FilesWin32().programFolder();
+    EXPECT_EQ(processes.started[0].commandLine,
+              "\"" + system + "\\schtasks.exe\" /Create /TN \"TAV Dashboard\" /XML \"" + folder + "\\task.xml\" /F");
+    EXPECT_EQ(processes.started[1].commandLine, "\"" + system + "\\wscript.exe\" \"" + folder + "\\maketask.vbs\"");
     for (const auto& s : processes.started) EXPECT_EQ(s.mode, platform::WindowMode::Minimized);
+    // At a drive root the folder ends with its backslash already.
+    EXPECT_EQ(platform::AdjustTaskCommand("C:\\Windows\\System32", "D:\\"),
+              "\"C:\\Windows\\System32\\wscript.exe\" \"D:\\maketask.vbs\"");
+}
+
+// A program named without a folder is the system's, wherever CreateProcess would look first.
+TEST(Win32Processes, ProgramsNamedWithoutAFolderComeFromTheSystemFolder) {
+    const std::string system = platform::SystemFolder();
+    const std::pair<const char*, std::string> cases[] = {
+        {"cmd.exe /c DeleteOLD.bat", system + "\\cmd.exe"},
+        {"schtasks /Create", system + "\\schtasks.exe"},
+        {"\"cmd.exe\" /c x", system + "\\cmd.exe"},
+        {"\"C:\\Tools\\cleaner.exe\" /auto", ""},
+        {"C:\\Tools\\cleaner.exe", ""},
+        {"tools\\cleaner.exe", ""},
+        {"", ""},
+    };
+    for (const auto& [line, program] : cases) EXPECT_EQ(platform::SystemProgramOf(line), program) << line;
+}
+
+// A cmd.exe planted in the folder a command starts in is never run: the system's is.
+TEST(Win32Processes, APlantedCmdInTheCurrentFolderIsNotRun) {
+    TempFolder dir;
+    wchar_t self[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
+    const std::string stub = platform::FolderOfPath(platform::Narrow(self)) + "\\tav_stub_program.exe";
+    ASSERT_TRUE(CopyFileW(platform::Widen(stub).c_str(), platform::Widen(dir.path + "\\cmd.exe").c_str(), FALSE));
+    platform::ProcessesWin32 processes;
+    ASSERT_TRUE(processes.start("cmd.exe /c echo ran> started.txt", platform::WindowMode::Hidden, dir.path));
+    platform::FilesWin32 files;
+    for (int i = 0; i < 200 && !files.exists(dir.path + "\\started.txt"); ++i) Sleep(50);
+    EXPECT_TRUE(files.exists(dir.path + "\\started.txt")) << "the system's cmd.exe did not run";
+    EXPECT_FALSE(files.exists(dir.path + "\\cmd.exe.ran")) << "the planted cmd.exe ran";
+    for (int i = 0; i < 100 && !DeleteFileW(platform::Widen(dir.path + "\\started.txt").c_str()); ++i) Sleep(50);
 }
 
 TEST(Win32Instance, HiddenApplicationWindowIsFoundByClassAndTitleAndRetitled) {

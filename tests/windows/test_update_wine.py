@@ -22,6 +22,10 @@ STUB = open(os.path.join(BUILD, "tav_stub_program.exe"), "rb").read() if BUILD e
 STUB_32 = os.path.join(os.path.dirname(BUILD.rstrip("/")), "build-win32", "tav_stub_program.exe")
 
 
+# Programs of the system's names planted in a program folder.
+PLANTED = ["cmd.exe", "schtasks.exe", "SCHTASKS.EXE", "wscript.exe", "ping.exe", "PING.EXE"]
+
+
 def paths(server):
     return [r.replace("/download/", "") for r in server.requests]
 
@@ -57,6 +61,12 @@ def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(any_folder
     exe = os.path.join(loopback_program.folder, "TAVDashboard.exe")
     with open(exe, "ab") as f:  # the old program differs from the new one
         f.write(b"old")
+    # System programs of the same names in the program folder, which is also the current folder:
+    # the program and its batch files run the system's, never these (a stand-in writes "<its
+    # path>.ran" if it runs).
+    for name in PLANTED:
+        with open(os.path.join(loopback_program.folder, name), "wb") as f:
+            f.write(STUB)
     proc = loopback_program.start()
     loopback_program.answer_message_box("OK", timeout=30, title="Update Complete")
     assert loopback_program.wait_ended(proc) == 0
@@ -78,9 +88,11 @@ def test_a_newer_version_is_swapped_in_by_the_batch_files_and_started(any_folder
         assert not os.path.exists(os.path.join(loopback_program.folder, "TAVDashboardNEW.exe"))
     finally:
         subprocess.run(["pkill", "-f", "TAVDashboard.exe"])
-    # DeleteOLD.bat waited for the new program, which it started, and deletes itself after it.
-    assert wait_for(lambda: folder_files(loopback_program) == ["PROGRAMS/TAV-Remote-Support.exe", "TAVDashboard.exe",
-                                                               "settings.ini"], 15), folder_files(loopback_program)
+    # DeleteOLD.bat waited for the new program, which it started, and deletes itself after it;
+    # none of the planted programs ran.
+    assert wait_for(lambda: folder_files(loopback_program) == sorted(["PROGRAMS/TAV-Remote-Support.exe", "TAVDashboard.exe",
+                                                                      "settings.ini", *PLANTED]), 15), \
+        folder_files(loopback_program)
 
 
 def test_a_program_folder_the_user_cannot_write_is_not_updated(loopback_program, server):

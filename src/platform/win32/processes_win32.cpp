@@ -16,10 +16,34 @@ int ShowCommandOf(WindowMode mode) {
     return SW_SHOWNORMAL;
 }
 
-// The command line is searched and split as CreateProcess does; the new process starts in the
-// folder given, or else in this one's current directory.
+std::string SystemFolder() {
+    wchar_t buf[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(buf, MAX_PATH);
+    return n > 0 && n < MAX_PATH ? Narrow(std::wstring(buf, n)) : "C:\\Windows\\System32";
+}
+
+std::string SystemProgramOf(const std::string& commandLine) {
+    std::string first;
+    if (!commandLine.empty() && commandLine[0] == '"') {
+        const size_t end = commandLine.find('"', 1);
+        first = commandLine.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    } else {
+        first = commandLine.substr(0, commandLine.find(' '));
+    }
+    if (first.empty() || first.find_first_of("\\/:") != std::string::npos) return {};
+    if (first.find('.') == std::string::npos) first += ".exe";
+    return SystemFolder() + "\\" + first;
+}
+
+// The command line is split as CreateProcess does. A program it names without a folder is
+// taken from the system folder only: CreateProcess would look in the program's folder and the
+// current folder first, where anyone who can write there could put a cmd.exe of their own. The
+// new process starts in the folder given, or else in this one's current directory.
 bool ProcessesWin32::start(const std::string& commandLine, WindowMode mode, const std::string& folder) {
-    return Start(nullptr, Widen(commandLine), mode, folder.empty() ? std::wstring() : Widen(folder));
+    const std::string system = SystemProgramOf(commandLine);
+    const std::wstring program = Widen(system);
+    return Start(system.empty() ? nullptr : program.c_str(), Widen(commandLine), mode,
+                 folder.empty() ? std::wstring() : Widen(folder));
 }
 
 // The path names the program itself (spaces and all); its command line is the quoted path.

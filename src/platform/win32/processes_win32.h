@@ -16,4 +16,12 @@ private:
 // The ShowWindow command a started program receives for a window mode.
 int ShowCommandOf(WindowMode mode);
 
+// The system folder (C:\Windows\System32), without a trailing backslash.
+std::string SystemFolder();
+
+// The program file a command line runs when its first word names a program without a folder
+// (cmd.exe, schtasks): that program in the system folder. Empty when the first word has a
+// folder, which is then used as it stands.
+std::string SystemProgramOf(const std::string& commandLine);
+
 }  // namespace platform
