@@ -62,8 +62,12 @@ public:
     virtual bool replacesRunningPrograms() const = 0;
     virtual char separator() const = 0;
     virtual bool exists(const std::string& path) = 0;
-    // The whole file; empty when it cannot be read.
-    virtual std::optional<std::string> read(const std::string& path) = 0;
+    // The whole of a regular file (a link is followed) of at most maxBytes; empty when it cannot
+    // be read, is larger, or is no regular file: a FIFO, a device or a folder, whose reading
+    // could block or never end.
+    virtual std::optional<std::string> read(const std::string& path, uint64_t maxBytes = UINT64_MAX) = 0;
+    // Whether the path names a regular file (a link is followed) of at most maxBytes.
+    virtual bool isRegularFile(const std::string& path, uint64_t maxBytes) = 0;
     // Replaces the file in one step: afterwards it holds either its old or its new bytes, never a mix.
     virtual bool replace(const std::string& path, const std::string& bytes) = 0;
     // Adds bytes to the end of a file, creating it when it is missing.

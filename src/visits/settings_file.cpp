@@ -29,12 +29,17 @@ void ForEachLine(const std::string& text, Fn&& fn) {
 
 enum class Read { Complete, Failed, Missing };
 
+// Far more than the five lines the program writes.
+const uint64_t kLargestSettingsFile = 64 * 1024;
+
 // One pass over the file. Stops at the first line it cannot take.
 Read ReadFile(const std::string& path) {
     using namespace modGlobal;
     platform::Files& fs = *platform::services().files;
-    if (!fs.exists(path)) return Read::Missing;
-    std::optional<std::string> text = fs.read(path);
+    // Anything but a regular file of a plausible size (a FIFO, a device, a huge file) counts as
+    // missing: reading it could block or never end, and a fresh file takes its place.
+    if (!fs.isRegularFile(path, kLargestSettingsFile)) return Read::Missing;
+    std::optional<std::string> text = fs.read(path, kLargestSettingsFile);
     if (!text) return Read::Failed;
 
     bool ok = true;

@@ -65,6 +65,23 @@ def test_settings_file_rules(program, lines, afterwards, shown, autostart):
     assert proc.poll() is None
 
 
+# What may stand in the settings file's place: a FIFO (reading it would wait for a writer
+# forever), a link to /dev/zero (it never ends), a 10 MB file. Each counts as a missing file: the
+# start goes on, and a regular file with the first start's defaults takes its place.
+@pytest.mark.parametrize("kind", ["fifo", "dev-zero", "ten-megabytes"])
+def test_a_settings_file_that_is_no_small_regular_file_counts_as_missing(program, kind):
+    if kind == "fifo":
+        os.mkfifo(program.settings)
+    elif kind == "dev-zero":
+        os.symlink("/dev/zero", program.settings)
+    else:
+        program.write_settings(["Remind Me In = 7", ";" * (10 * 1024 * 1024)])
+    program.start()
+    assert program.wait_for_dashboard(), "the dashboard did not appear"
+    assert not os.path.islink(program.settings) and os.path.isfile(program.settings)
+    assert program.read_settings() == canonical(today_text(), today_text(182), 0, 1, 0)
+
+
 def test_read_only_program_folder_keeps_the_settings_in_memory(program):
     os.chmod(program.folder, 0o555)
     try:

@@ -27,10 +27,12 @@ const std::string& FakeFiles::followed(const std::string& path) const {
     return link == links.end() ? path : link->second;
 }
 
-std::optional<std::string> FakeFiles::read(const std::string& path) {
+std::optional<std::string> FakeFiles::read(const std::string& path, uint64_t maxBytes) {
     if (journal) journal->push_back("read " + path);
     auto it = files.find(followed(path));
-    if (it == files.end() || unreadable.count(path)) return std::nullopt;
+    if (it == files.end() || unreadable.count(path) || special.count(path) || it->second.size() > maxBytes) {
+        return std::nullopt;
+    }
     return it->second;
 }
 
@@ -49,6 +51,7 @@ bool FakeFiles::replace(const std::string& path, const std::string& bytes) {
     }
     ++writes;
     links.erase(path);
+    special.erase(path);  // a FIFO or a device name is now a regular file's
     files[path] = bytes;
     return true;
 }

@@ -36,7 +36,11 @@ public:
     bool replacesRunningPrograms() const override { return replacesRunning; }
     char separator() const override { return '\\'; }
     bool exists(const std::string& path) override { return files.count(followed(path)) > 0; }
-    std::optional<std::string> read(const std::string& path) override;
+    std::optional<std::string> read(const std::string& path, uint64_t maxBytes = UINT64_MAX) override;
+    bool isRegularFile(const std::string& path, uint64_t maxBytes) override {
+        const auto it = files.find(followed(path));
+        return it != files.end() && !special.count(path) && it->second.size() <= maxBytes;
+    }
     bool replace(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
     bool flush(const std::string& path) override {
@@ -68,6 +72,7 @@ public:
     std::set<std::string> executables;  // files made executable
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;  // exist but cannot be read
+    std::set<std::string> special;     // exist but are no regular files (a FIFO, a device)
     std::set<std::string> readOnly;    // may be read, not replaced
     std::map<std::string, std::string> links;  // a link's path and the path it points to
     std::set<uint32_t> runningWriters;  // processes whose temporary files a replace leaves alone

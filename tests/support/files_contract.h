@@ -89,7 +89,20 @@ TYPED_TEST_P(FilesContract, ReplaceOfALinkReplacesTheLinkAndLeavesItsTarget) {
     EXPECT_EQ(w.files().read(target), "not ours");
 }
 
-REGISTER_TYPED_TEST_SUITE_P(FilesContract, ReplaceWritesTheBytesExactlyAndLeavesOnlyTheFile,
+// A read takes a regular file up to the size the caller allows, never more, and never a folder.
+TYPED_TEST_P(FilesContract, ReadTakesRegularFilesUpToTheirLimit) {
+    auto& w = this->world;
+    const std::string path = w.path("settings.ini");
+    ASSERT_TRUE(w.files().replace(path, std::string(100, 'x')));
+    EXPECT_EQ(w.files().read(path, 100), std::string(100, 'x'));
+    EXPECT_TRUE(w.files().isRegularFile(path, 100));
+    EXPECT_EQ(w.files().read(path, 99), std::nullopt);
+    EXPECT_FALSE(w.files().isRegularFile(path, 99));
+    EXPECT_FALSE(w.files().isRegularFile(w.path("none.ini"), 100));
+    EXPECT_FALSE(w.files().isRegularFile(w.missingFolderPath("settings.ini"), 100));
+}
+
+REGISTER_TYPED_TEST_SUITE_P(FilesContract, ReplaceWritesTheBytesExactlyAndLeavesOnlyTheFile, ReadTakesRegularFilesUpToTheirLimit,
                             ReplaceIntoAMissingFolderFailsAndCreatesNothing, ReplaceOverAReadOnlyFileFailsAndKeepsIt,
                             ReplaceRemovesALeftoverTemporaryFileOfAnEndedWriter,
                             ReplaceOfALinkReplacesTheLinkAndLeavesItsTarget);

@@ -82,6 +82,11 @@ const LoadCase kLoadCases[] = {
      Canonical("12/30/1899", "12/30/1899", 0, 0, 0), "5/31/1977", "5/31/1977"},
     {"LineFeedsAndNoFinalLineEnd", "Remind Me In = 7\nStart With Windows = 0\nMinimize on Startup = 1",
      {kZero, kZero, 7, 0, 1}, Canonical("12/30/1899", "12/30/1899", 7, 0, 1), "5/31/1977", "5/31/1977"},
+    // Up to 64 KB the file is read; anything larger counts as missing and gives way to defaults.
+    {"FileOf64KBIsRead", Crlf({"Remind Me In = 7", "Start With Windows = 0"}) + std::string(65536 - 42, ';'),
+     {kZero, kZero, 7, 0, 0}, Canonical("12/30/1899", "12/30/1899", 7, 0, 0), "5/31/1977", "5/31/1977"},
+    {"LargerFileCountsAsMissing", Crlf({"Remind Me In = 7", "Start With Windows = 0"}) + std::string(65536 - 41, ';'),
+     {kJul19, kJan17, 0, 1, 0}, Canonical("7/19/2017", "1/17/2018", 0, 1, 0), "7/19/2017", "1/17/2018"},
 };
 
 class SettingsFileLoad : public fakes::DashboardTest, public ::testing::WithParamInterface<LoadCase> {};
@@ -114,6 +119,17 @@ TEST_F(SettingsFile, VisitDisplaySetsProgressMaximum) {
     os.files.files[settingsPath()] = kExample;
     modINI::LoadSettings();
     EXPECT_EQ(dash().pbLastStoreVisit.max(), 182);
+}
+
+// A FIFO or a device in the file's place is never read (it could block or never end): it counts
+// as missing, and a regular file with the defaults takes its place.
+TEST_F(SettingsFile, NoRegularFileCountsAsMissing) {
+    os.files.files[settingsPath()] = kExample;
+    os.files.special.insert(settingsPath());
+    modINI::LoadSettings();
+    EXPECT_EQ(os.files.files.at(settingsPath()), Canonical("7/19/2017", "1/17/2018", 0, 1, 0));
+    EXPECT_TRUE(os.files.isRegularFile(settingsPath(), 65536));
+    EXPECT_EQ(modGlobal::iStartWithWindows, 1);
 }
 
 TEST_F(SettingsFile, UnreadableFileChangesNothing) {

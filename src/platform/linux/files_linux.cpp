@@ -56,13 +56,34 @@ bool FilesLinux::exists(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-std::optional<std::string> FilesLinux::read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+// Opened without waiting (a FIFO would wait for a writer), then read only when it is a regular
+// file, and never past maxBytes however the file grows meanwhile.
+std::optional<std::string> FilesLinux::read(const std::string& path, uint64_t maxBytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> result;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes) {
+        std::string bytes;
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || bytes.size() + static_cast<uint64_t>(n) > maxBytes) break;
+            if (n == 0) {
+                result = std::move(bytes);
+                break;
+            }
+            bytes.append(chunk, static_cast<size_t>(n));
+        }
+    }
+    close(fd);
+    return result;
+}
+
+bool FilesLinux::isRegularFile(const std::string& path, uint64_t maxBytes) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= maxBytes;
 }
 
 namespace {

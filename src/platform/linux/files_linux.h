@@ -24,7 +24,8 @@ public:
     bool replacesRunningPrograms() const override { return true; }
     char separator() const override { return '/'; }
     bool exists(const std::string& path) override;
-    std::optional<std::string> read(const std::string& path) override;
+    std::optional<std::string> read(const std::string& path, uint64_t maxBytes = UINT64_MAX) override;
+    bool isRegularFile(const std::string& path, uint64_t maxBytes) override;
     bool replace(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
     bool flush(const std::string& path) override;

@@ -112,19 +112,33 @@ bool FilesWin32::exists(const std::string& path) {
     return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::optional<std::string> FilesWin32::read(const std::string& path) {
+// Read only when it is a file on a disk (not a pipe or a device), and never past maxBytes
+// however the file grows meanwhile.
+std::optional<std::string> FilesWin32::read(const std::string& path, uint64_t maxBytes) {
     Handle f(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.ok()) return std::nullopt;
+    LARGE_INTEGER size{};
+    if (GetFileType(f.h) != FILE_TYPE_DISK || !GetFileSizeEx(f.h, &size) || static_cast<uint64_t>(size.QuadPart) > maxBytes) {
+        return std::nullopt;
+    }
     std::string bytes;
     char chunk[16384];
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(f.h, chunk, sizeof chunk, &got, nullptr)) return std::nullopt;
         if (got == 0) break;
+        if (bytes.size() + got > maxBytes) return std::nullopt;
         bytes.append(chunk, got);
     }
     return bytes;
+}
+
+bool FilesWin32::isRegularFile(const std::string& path, uint64_t maxBytes) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return false;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return false;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow) <= maxBytes;
 }
 
 // Writes a temporary file in the target's folder, flushes it to disk, then swaps it in with a
