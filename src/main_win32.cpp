@@ -3,7 +3,7 @@
 
 #include "app/frm_systray.h"
 #include "platform/curl/mail_curl.h"
-#include "platform/win32/http_wininet_win32.h"
+#include "platform/curl/http_curl.h"
 #include "platform/services.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/crypto_win32.h"
@@ -34,7 +34,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     platform::UptimeCounterWin32 uptime;
     platform::LauncherWin32 launcher;
     platform::MailCurl mail(store::MailServer());
-    platform::HttpWinInet http;
+    platform::HttpCurl http;
     platform::CryptoWin32 crypto;
     platform::ManagementWmi management;
     platform::DrivesWin32 drives;

@@ -15,6 +15,10 @@ struct HttpLimits {
     // A longer body is cut to the limit (true) or refused as too large (false). A refused
     // download also refuses a Content-Length above the limit before any byte arrives.
     bool cutAtLimit = false;
+    // All header lines of a response (and of the responses a redirect went through) together:
+    // a server that sends more, or a header line that never ends, is refused as too large
+    // instead of growing the program.
+    size_t maxHeaderBytes = 16 * 1024;
 };
 
 struct HttpResponse {

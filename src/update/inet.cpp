@@ -15,6 +15,7 @@ platform::HttpLimits Inet::TextLimits() {
     l.stallTimeoutSeconds = 3;
     l.totalTimeoutMs = 2500;
     l.maxBodyBytes = 64 * 1024;
+    l.maxHeaderBytes = 16 * 1024;
     l.cutAtLimit = true;
     return l;
 }
@@ -26,6 +27,7 @@ platform::HttpLimits Inet::DownloadLimits() {
     // A body that trickles in forever ends too; the user may press Cancel long before.
     l.totalTimeoutMs = 600 * 1000;
     l.maxBodyBytes = 64 * 1024 * 1024;
+    l.maxHeaderBytes = 64 * 1024;
     l.cutAtLimit = false;
     return l;
 }

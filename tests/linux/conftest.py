@@ -128,7 +128,6 @@ class Program(Driver):
     update_folder, support_folder = "TAVDashboard-linux", "TAVRemoteSupport-linux"
     program_file, new_program_file, new_support_file = "TAVDashboard", "TAVDashboardNEW", "TAV-Remote-SupportNEW"
     not_a_program = b"#!/bin/sh\necho not a program\n"
-    bad_length_is_no_answer = True  # libcurl takes a Content-Length that is no count for no answer
 
     @staticmethod
     def a_program():

@@ -162,6 +162,7 @@ TEST(LinuxSessionStart, WritesTheAutostartEntryAgainAtEveryStart) {
 
 TEST(LinuxSessionStart, ExecQuoting) {
     EXPECT_NE(platform::AutostartEntry("/home/a b/TAVDashboard").find("Exec=\"/home/a b/TAVDashboard\"\n"), std::string::npos);
+    EXPECT_NE(platform::AutostartEntry("/home/tav 50%off/T").find("Exec=\"/home/tav 50%%off/T\"\n"), std::string::npos);
     EXPECT_NE(platform::AutostartEntry("/x/$HOME\\\"q/T").find("Exec=\"/x/\\\\$HOME\\\\\\\\\\\\\"q/T\"\n"), std::string::npos);
 }
 

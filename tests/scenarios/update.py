@@ -83,15 +83,29 @@ def test_a_dead_or_silent_server_holds_the_start_for_less_than_five_seconds(loop
     assert files.asked(server) == (["ifDisabled.txt"] if kind == "silent" else [])
 
 
+# A server that sends header lines without end, or one header line that never ends: the program
+# refuses the answer once it has more header bytes than any true answer has, so the start goes on
+# at once and the program does not grow.
+@pytest.mark.parametrize("flood", ["header-flood", "endless-header"])
+def test_a_header_flood_neither_holds_the_start_nor_grows_the_program(loopback_program, server, flood):
+    program, files = loopback_program, Files(loopback_program)
+    server.routes.update({files.base + "ifDisabled.txt": (flood,), files.base + "newVersion.txt": (flood,)})
+    server.start()
+    started = time.monotonic()
+    proc = program.start()
+    assert program.wait_dashboard(10), "the dashboard did not show"
+    assert time.monotonic() - started < 8
+    assert program.peak_resident_mb(proc) < 100
+
+
 # Each answer to both downloads, and the message each build gives (twice: once for the support
-# program, once for the program). A Content-Length that is no count is no answer to libcurl and
-# a damaged download to WinINet.
+# program, once for the program). A Content-Length that is no count is no answer to libcurl.
 BAD_ANSWERS = {
     "404": (lambda p: ("status", 404, "<html>404</html>"), DAMAGED),
     "no-length": (lambda p: ("length", None, p.a_program()), NO_RESPONSE),
     "length-0": (lambda p: ("length", "0", b""), DAMAGED),
-    "negative": (lambda p: ("length", "-5", p.a_program()), None),
-    "not-a-number": (lambda p: ("length", "lots", p.a_program()), None),
+    "negative": (lambda p: ("length", "-5", p.a_program()), NO_RESPONSE),
+    "not-a-number": (lambda p: ("length", "lots", p.a_program()), NO_RESPONSE),
     # the connection closes early
     "truncated": (lambda p: ("length", str(len(p.a_program())), p.a_program()[:len(p.a_program()) // 2]), DAMAGED),
     # longer than its length: cut, so not whole
@@ -105,7 +119,6 @@ BAD_ANSWERS = {
 def test_a_bad_download_replaces_nothing_and_leaves_nothing(loopback_program, server, case):
     program, files = loopback_program, Files(loopback_program)
     make_answer, message = BAD_ANSWERS[case]
-    message = message or (NO_RESPONSE if program.bad_length_is_no_answer else DAMAGED)
     answer = make_answer(program)
     server.routes.update({files.base + "ifDisabled.txt": ok(""), files.base + "newVersion.txt": ok("1.0.33"),
                           files.support: answer, files.base + "updateText.txt": ok("news"), files.program: answer})

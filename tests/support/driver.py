@@ -26,7 +26,6 @@ What each build's driver supplies:
   update_folder, support_folder, program_file, new_program_file, new_support_file
                                   the update server's folders and files of this build
   a_program(), not_a_program      a whole program this build takes as a download; one it refuses
-  bad_length_is_no_answer         how its HTTP stack takes a Content-Length that is no count
 """
 import datetime
 import os
@@ -139,6 +138,16 @@ class Driver:
             return proc.wait(timeout)
         except subprocess.TimeoutExpired:
             raise AssertionError(f"the program did not end; it traced:\n{self.log(proc)}") from None
+
+    @staticmethod
+    def peak_resident_mb(proc):
+        """The most memory the run has held at once (its peak resident set), in MB. Under Wine
+        the process started is the program's own (the loader replaces itself with it)."""
+        with open(f"/proc/{proc.pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+        raise AssertionError(f"no peak resident set for process {proc.pid}")
 
     def boxes_traced(self):
         """The message boxes the program showed, in order, as traced."""

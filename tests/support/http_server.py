@@ -23,6 +23,8 @@ class UpdateServer:
         ("slow", body, seconds)         200 with its Content-Length, the body spread over that time
         ("silent",)                     accepts and never answers
         ("endless",)                    200 without a length, then bytes until the client gives up
+        ("header-flood",)               200, then header lines without end, until the client gives up
+        ("endless-header",)             200, then one header line that never ends
     or a function of the server that returns one. A path without a route gets a 404 page."""
 
     def __init__(self, routes=None, port=PORT):
@@ -98,6 +100,13 @@ class UpdateServer:
                             break
                         conn.sendall(body[i * len(body) // steps:(i + 1) * len(body) // steps])
                         time.sleep(0.1)
+                elif kind in ("header-flood", "endless-header"):
+                    conn.sendall(b"HTTP/1.1 200 OK\r\nConnection: close\r\n")
+                    if kind == "endless-header":
+                        conn.sendall(b"X-Flood: ")
+                    line = b"X-Flood: " + b"f" * 1000 + b"\r\n" if kind == "header-flood" else b"f" * 65536
+                    while not self._stop.is_set():
+                        conn.sendall(line * 64 if kind == "header-flood" else line)
                 elif kind == "endless":
                     conn.sendall(b"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n")
                     block = b"\x7fELF" + b"x" * 65532

@@ -80,7 +80,6 @@ class Program(Driver):
     program_file, new_program_file = "TAVDashboard.exe", "TAVDashboardNEW.exe"
     new_support_file = "TAV-Remote-SupportNEW.exe"
     not_a_program = b"MZ not a program"
-    bad_length_is_no_answer = False  # WinINet takes it for a damaged download
     # Wine 8's German short date has no leading zeros.
     date_pictures = dict(DATE_PICTURES, de_DE="d.M.yyyy")
 

@@ -18,6 +18,7 @@ struct Transfer {
     HttpResponse& response;
     bool cut = false;       // the body reached the limit and the rest was not read
     bool tooLarge = false;  // refused for its size
+    size_t headerBytes = 0;
 };
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
@@ -39,6 +40,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
+    // Our own bound, not only the library's: the headers' bytes are counted as they come.
+    t->headerBytes += size * count;
+    if (t->headerBytes > t->limits.maxHeaderBytes) {
+        t->tooLarge = true;
+        return 0;  // stops the transfer
+    }
     const std::string line(data, size * count);
     const size_t colon = line.find(':');
     if (line.rfind("HTTP/", 0) == 0) t->response.contentLength.reset();  // a new response (after a redirect)
@@ -87,7 +94,8 @@ HttpResponse HttpCurl::get(const std::string& url, const HttpLimits& limits, con
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https for http: an address given as https stays encrypted.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, url.rfind("https:", 0) == 0 ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));

@@ -14,6 +14,7 @@ std::string AutostartEntry(const std::string& executable) {
     for (char c : executable) {
         if (c == '\\') quoted += "\\\\\\\\";
         else if (c == '"' || c == '`' || c == '$') quoted += std::string("\\\\") + c;
+        else if (c == '%') quoted += "%%";  // a lone % would start a field code
         else quoted += c;
     }
     quoted += "\"";
