@@ -2,7 +2,9 @@
 # make test: installs what is missing, builds both programs, runs every test.
 # make run-windows: TAVDashboard.exe under Wine.
 # make bench: the Linux dashboard's running cost beside conky's (installs conky for it).
-# make package: the Debian package (build/packages/) and the Windows installer (build-win64/packages/).
+# make package STORE_OPTIONS="-DTAV_UPDATE_PUBLIC_KEY=04... -DTAV_UPDATE_BASE_URL=https://...": the
+#   store's release, the Debian package (build-release/packages/) and the Windows installer
+#   (build-release-win64/packages/); refused without signed https updates (README).
 # make kill-test: a thousand starts of the Linux program killed while it rewrites its settings.
 # make fuzz: the libFuzzer targets, 10 minutes each (FUZZ_SECONDS=...); make test runs them 20 s each.
 BUILD := build
@@ -64,10 +66,16 @@ test-fuzz: fuzz-build
 test-windows: build-windows
 	ctest --preset win64
 
-# Both are also built by make test, which installs them in its tests.
-package: build build-windows
-	cd $(BUILD) && cpack -G DEB
-	@ls -l $(BUILD)/packages/*.deb build-win64/packages/*-setup.exe
+# The store's release in folders of its own, with the store's options; make test builds and
+# installs a package and an installer of the test builds in its tests.
+STORE_OPTIONS ?=
+package: setup
+	cmake --preset release $(STORE_OPTIONS)
+	cmake --build --preset release -j$(JOBS)
+	cd build-release && cpack -G DEB
+	cmake --preset release-win64 $(STORE_OPTIONS)
+	cmake --build --preset release-win64 -j$(JOBS)
+	@ls -l build-release/packages/*.deb build-release-win64/packages/*-setup.exe
 
 kill-test: build
 	/usr/bin/python3 tests/linux/kill_settings.py $(BUILD)/TAVDashboard 1000
@@ -78,7 +86,7 @@ bench: build
 
 # build-deps/ (the static libcurl, shared by the build folders) stays: make clean-deps removes it.
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-win64 build-win32
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) build-win64 build-win32 build-release build-release-win64
 
 clean-deps:
 	rm -rf build-deps

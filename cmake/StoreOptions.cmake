@@ -3,10 +3,11 @@ set(TAV_STORE_NAME "Brantwell" CACHE STRING "The store's name as the program sho
 set(TAV_STORE_LEGAL_NAME "Brantwell, Inc" CACHE STRING "The company line of the contact window")
 set(TAV_WEB_HOST "www.brantwell.example" CACHE STRING "The store's web host, shown as the link to its site")
 set(TAV_HOME_PAGE_URL "http://www.brantwell.example/" CACHE STRING "The store's home page, opened by that link")
-set(TAV_UPDATE_BASE_URL "http://www.brantwell.example/download/" CACHE STRING "Base address of the update folders")
-# An earlier default named a "/downloads/" folder, which the server does not have.
-if(TAV_UPDATE_BASE_URL STREQUAL "http://www.brantwell.example/downloads/")
-  set(TAV_UPDATE_BASE_URL "http://www.brantwell.example/download/" CACHE STRING "Base address of the update folders" FORCE)
+set(TAV_UPDATE_BASE_URL "https://www.brantwell.example/download/" CACHE STRING "Base address of the update folders")
+# Earlier defaults named a "/downloads/" folder, which the server does not have, and plain http.
+if(TAV_UPDATE_BASE_URL STREQUAL "http://www.brantwell.example/downloads/" OR
+   TAV_UPDATE_BASE_URL STREQUAL "http://www.brantwell.example/download/")
+  set(TAV_UPDATE_BASE_URL "https://www.brantwell.example/download/" CACHE STRING "Base address of the update folders" FORCE)
 endif()
 set(TAV_SMTP_SERVER "smtp.brantwell.example" CACHE STRING "SMTP server of the store's mail provider")
 set(TAV_SMTP_PORT "587" CACHE STRING "SMTP port (465 with TAV_SMTP_SECURITY=implicit)")
@@ -29,6 +30,10 @@ if(NOT TAV_UPDATE_PUBLIC_KEY STREQUAL "" AND TAV_UPDATE_BASE_URL MATCHES "^http:
   message(WARNING "Signed updates over plain http: a signature keeps forged programs out, but anyone on the "
                   "way can still withhold updates or replay an old signed switch-off. Use an https: TAV_UPDATE_BASE_URL.")
 endif()
+option(TAV_RELEASE "A release for the store's clients (make package): refused without signed https updates" OFF)
+option(TAV_ALLOW_UNSIGNED_UPDATES "Let a release ship with updates a network attacker can replace" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/ReleaseSafety.cmake)
+tav_release_safety()
 set(TAV_BLUESCREENVIEW_URL "https://www.nirsoft.net/utils/blue_screen_view.html" CACHE STRING "BlueScreenView download page")
 
 # The two maintenance tools of the tools window, and the remote-support program in PROGRAMS.
@@ -89,5 +94,16 @@ function(tav_store_constants output)
     string(REPLACE "\"" "\\\"" _escaped "${_escaped}")
     set(${v} "${_escaped}")
   endforeach()
+  # The program carries what its updates are, for release.sh stage to check: "1" or "0" each.
+  if("${TAV_UPDATE_PUBLIC_KEY}" STREQUAL "")
+    set(TAV_UPDATES_SIGNED 0)
+  else()
+    set(TAV_UPDATES_SIGNED 1)
+  endif()
+  if("${TAV_UPDATE_BASE_URL}" MATCHES "^https:")
+    set(TAV_UPDATES_HTTPS 1)
+  else()
+    set(TAV_UPDATES_HTTPS 0)
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/cmake/store_config.cpp.in ${output} @ONLY)
 endfunction()

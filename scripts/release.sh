@@ -5,7 +5,9 @@
 #       Lays out FOLDER as the web server's download folder for one build: the program and the
 #       remote-support program under their NEW names, updateText.txt, an empty ifDisabled.txt
 #       where there is none, and newVersion.txt. It first checks that PROGRAM is a whole program
-#       for that build that carries VERSION, and that VERSION is dotted whole numbers.
+#       for that build that carries VERSION, that its own updates are signed and come over https
+#       (unless TAV_ALLOW_UNSIGNED_UPDATES=1 says to ship it all the same), and that VERSION is
+#       dotted whole numbers.
 #   scripts/release.sh check windows|linux VERSION BASE_URL [PUBLIC_KEY]
 #       Downloads what the server at BASE_URL (the program's base address, ending in /download/)
 #       offers that build, the way the clients do, and checks each answer as a client would
@@ -61,6 +63,20 @@ check_program_version() {  # file version what
   grep -aqF "TAVDashboard version $2;" "$1" || die "$3 does not carry version $2: build that version first"
 }
 
+# The program's own updates, as it carries them: signed by the store and over https. A program
+# without them lets anyone on the network path replace it on every client.
+check_program_updates() {  # file what
+  grep -aqF "TAVDashboard updates: signed=1 https=1;" "$1" && return 0
+  local exposed
+  exposed=$(grep -ao "TAVDashboard updates: signed=[01] https=[01];" "$1" | head -1)
+  [ -n "$exposed" ] || exposed="no mark of its updates"
+  if [ "${TAV_ALLOW_UNSIGNED_UPDATES:-}" = 1 ]; then
+    echo "release: warning: $2 ships with updates a network attacker can replace ($exposed)" >&2
+    return 0
+  fi
+  die "$2 is not built for signed updates over https ($exposed): build it with -DTAV_UPDATE_PUBLIC_KEY and an https: -DTAV_UPDATE_BASE_URL, or set TAV_ALLOW_UNSIGNED_UPDATES=1 knowing what that exposes"
+}
+
 stage() {
   [ $# -ge 5 ] || die "usage: release.sh stage windows|linux VERSION PROGRAM SUPPORT_PROGRAM FOLDER [NOTES]"
   local build=$1 version=$2 exe=$3 support_exe=$4 out=$5 notes=${6:-}
@@ -70,6 +86,7 @@ stage() {
   [ -f "$support_exe" ] || die "no remote-support program $support_exe"
   check_program_kind "$build" "$exe" "the program"
   check_program_version "$exe" "$version" "the program"
+  check_program_updates "$exe" "the program"
   check_program_kind "$build" "$support_exe" "the remote-support program" support
   mkdir -p "$out/$folder" "$out/$support_folder"
   # The programs first and the version last: a client that sees the new version finds its files.

@@ -2,6 +2,7 @@
 that would update them again at every start, and checking a server downloads what it offers
 as the clients do (from a real HTTP server on 127.0.0.1)."""
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -27,7 +28,13 @@ def fake_pe(machine=0x8664, version=VERSION):
     """The smallest file the script takes for a Windows program: MZ, the PE header at offset 64
     with its machine, and the version mark the program carries."""
     header = b"MZ" + b"\0" * 58 + struct.pack("<I", 64)
-    return header + b"PE\0\0" + struct.pack("<H", machine) + b"\0" * 16 + f"TAVDashboard version {version};".encode()
+    return (header + b"PE\0\0" + struct.pack("<H", machine) + b"\0" * 16 + f"TAVDashboard version {version};".encode()
+            + SIGNED_HTTPS)
+
+
+# What a release carries about its own updates: signed by the store, over https.
+SIGNED_HTTPS = b"TAVDashboard updates: signed=1 https=1;"
+MARK = re.compile(rb"TAVDashboard updates: signed=[01] https=[01];")
 
 
 @pytest.fixture
@@ -35,6 +42,16 @@ def work():
     folder = tempfile.mkdtemp(prefix="tav-release-")
     yield folder
     shutil.rmtree(folder, ignore_errors=True)
+
+
+@pytest.fixture
+def release_exe(work):
+    """The program just built, as a release build for signed updates over https would carry it."""
+    with open(EXE, "rb") as f:
+        exe = MARK.sub(SIGNED_HTTPS, f.read())
+    path = write(work, "TAVDashboard", exe)
+    os.chmod(path, 0o755)
+    return path
 
 
 def write(folder, name, data):
@@ -55,9 +72,9 @@ def served(folder):
     return server
 
 
-def test_a_staged_update_lays_out_the_server_folders_and_passes_the_check(work):
+def test_a_staged_update_lays_out_the_server_folders_and_passes_the_check(work, release_exe):
     out = os.path.join(work, "download")
-    result = release("stage", "linux", VERSION, EXE, SUPPORT, out, "Faster start")
+    result = release("stage", "linux", VERSION, release_exe, SUPPORT, out, "Faster start")
     assert result.returncode == 0, result.stderr
     files = sorted(os.path.relpath(os.path.join(r, n), out) for r, _, ns in os.walk(out) for n in ns)
     assert files == ["TAVDashboard-linux/TAVDashboardNEW", "TAVDashboard-linux/ifDisabled.txt",
@@ -88,13 +105,13 @@ def test_a_staged_update_lays_out_the_server_folders_and_passes_the_check(work):
     ("windows", "1.0.33", "pe", "does not carry version 1.0.33"),
 ], ids=["older-program", "bad-version", "not-a-program", "cut-short", "linux-program-for-windows", "32-bit-pe",
         "pe-older"])
-def test_staging_refuses_what_clients_would_refuse_or_update_again(work, build, version, program, message):
-    with open(EXE, "rb") as f:
+def test_staging_refuses_what_clients_would_refuse_or_update_again(work, release_exe, build, version, program, message):
+    with open(release_exe, "rb") as f:
         exe = f.read()
     # Cut short of its section table, but still carrying its version mark.
     cut = exe[:len(exe) - 4096]
     assert f"TAVDashboard version {VERSION};".encode() in cut
-    files = {"exe": EXE, "script": write(work, "script", b"#!/bin/sh\necho hello\n"),
+    files = {"exe": release_exe, "script": write(work, "script", b"#!/bin/sh\necho hello\n"),
              "pe": write(work, "new.exe", fake_pe()), "pe-i386": write(work, "new32.exe", fake_pe(0x14c)),
              "cut-short": write(work, "cut", cut)}
     out = os.path.join(work, "download")
@@ -126,9 +143,9 @@ def test_a_windows_update_is_staged_under_its_own_names(work, support_machine):
     (("TAVDashboard-linux/TAVDashboardNEW", ok(open(EXE, "rb").read()[:-4096] if EXE else b"")), "not a whole program"),
 ], ids=["no-length", "missing-program", "old-version-text", "crlf-version", "lf-version", "switched-off",
         "support-not-a-program", "program-cut-short"])
-def test_the_check_fails_where_a_client_would_not_update(work, change, message):
+def test_the_check_fails_where_a_client_would_not_update(work, release_exe, change, message):
     out = os.path.join(work, "download")
-    assert release("stage", "linux", VERSION, EXE, SUPPORT, out).returncode == 0
+    assert release("stage", "linux", VERSION, release_exe, SUPPORT, out).returncode == 0
     server = served(out)
     server.routes["/download/" + change[0]] = change[1]
     server.start()
@@ -164,9 +181,9 @@ def public_key(key):
     ("other-version", "does not vouch"),
     ("support-sig-of-program", "does not vouch"),
 ])
-def test_with_the_public_key_each_signature_is_checked_as_the_clients_do(work, case, message):
+def test_with_the_public_key_each_signature_is_checked_as_the_clients_do(work, release_exe, case, message):
     out = os.path.join(work, "download")
-    assert release("stage", "linux", VERSION, EXE, SUPPORT, out).returncode == 0
+    assert release("stage", "linux", VERSION, release_exe, SUPPORT, out).returncode == 0
     key, version = STORE_KEY, VERSION
     if case == "other-key":
         key = new_key(os.path.join(work, "other"))
@@ -194,3 +211,47 @@ def test_with_the_public_key_each_signature_is_checked_as_the_clients_do(work, c
     else:
         assert result.returncode != 0
         assert message in result.stderr
+
+
+# A build whose own updates are not signed, or not over https, is staged only when the store
+# says so by name, and then with a warning.
+@pytest.mark.parametrize("mark, allowed, message", [
+    (b"TAVDashboard updates: signed=0 https=1;", False, "not built for signed updates over https (TAVDashboard updates: signed=0"),
+    (b"TAVDashboard updates: signed=1 https=0;", False, "not built for signed updates over https (TAVDashboard updates: signed=1 https=0"),
+    (b"TAVDashboard updates: signed=0 https=0;", True, "warning: the program ships with updates a network attacker can replace"),
+], ids=["unsigned", "http", "allowed"])
+def test_staging_refuses_a_program_whose_updates_the_network_could_replace(work, release_exe, mark, allowed, message):
+    with open(release_exe, "rb") as f:
+        exe = MARK.sub(mark, f.read())
+    path = write(work, "unsafe", exe)
+    out = os.path.join(work, "download")
+    env = dict(os.environ, TAV_ALLOW_UNSIGNED_UPDATES="1") if allowed else None
+    result = subprocess.run(["bash", SCRIPT, "stage", "linux", VERSION, path, SUPPORT, out], capture_output=True,
+                            text=True, timeout=120, env=env)
+    assert message in result.stderr
+    assert (result.returncode == 0) == allowed
+    assert os.path.exists(out) == allowed
+
+
+RELEASE_SAFETY = os.path.join(os.path.dirname(SCRIPT), "..", "cmake", "ReleaseSafety.cmake")
+
+
+# A release's configure: refused without the key or with http, unless the store allows it by
+# name, and then it warns; a signed https release and a build that is no release pass quietly.
+@pytest.mark.parametrize("options, passes, message", [
+    (["-DTAV_RELEASE=ON", "-DTAV_UPDATE_BASE_URL=https://www.brantwell.example/download/"], False,
+     "no TAV_UPDATE_PUBLIC_KEY"),
+    (["-DTAV_RELEASE=ON", "-DTAV_UPDATE_PUBLIC_KEY=04ab", "-DTAV_UPDATE_BASE_URL=http://www.brantwell.example/download/"],
+     False, "not https"),
+    (["-DTAV_RELEASE=ON", "-DTAV_ALLOW_UNSIGNED_UPDATES=ON"], True, "network attacker can replace"),
+    (["-DTAV_RELEASE=ON", "-DTAV_UPDATE_PUBLIC_KEY=04ab", "-DTAV_UPDATE_BASE_URL=https://www.brantwell.example/download/"],
+     True, ""),
+    (["-DTAV_RELEASE=OFF"], True, ""),
+], ids=["no-key", "http", "allowed", "signed-https", "no-release"])
+def test_a_release_configure_refuses_updates_the_network_could_replace(options, passes, message):
+    result = subprocess.run(["cmake", *options, "-P", RELEASE_SAFETY], capture_output=True, text=True, timeout=60)
+    assert (result.returncode == 0) == passes, result.stderr
+    if message:
+        assert message in result.stderr
+    else:
+        assert result.stderr == ""
