@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "store_config.h"
 #include "ui/application.h"
+#include "ui/msgbox.h"
 #include "ui/qt/qt_host.h"
 
 int main(int argc, char** argv) {
@@ -75,6 +76,16 @@ int main(int argc, char** argv) {
     services.management = &management;
     services.drives = &drives;
 
+    // The lock and the socket live in a folder of the user's own. One that another user made
+    // first in /tmp, or a link, is not used: the program says so and ends instead.
+    const std::string runtime = platform::InstanceWindowsLinux::RuntimeFolder();
+    if (!platform::InstanceWindowsLinux::IsPrivateFolder(runtime)) {
+        ui::MsgBox("TAV Dashboard cannot start: the folder " + runtime +
+                   ", which it keeps for itself, belongs to another user or is not private.\r\n\r\n"
+                   "Please restart your computer. If this message comes again, call " + std::string(store::kName) +
+                   " at " + store::kPhone + ".");
+        return 1;
+    }
     application.dispatch([&application] { application.form<app::frmSysTray>().Load(); });
     return QApplication::exec();
 }

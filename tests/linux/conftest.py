@@ -163,8 +163,8 @@ class Program(Driver):
         self.locale = locale or "en_US"
         proc = subprocess.Popen(
             command,
-            env=self.display.env(XDG_RUNTIME_DIR=self.runtime, XDG_CONFIG_HOME=self.config,
-                                 LC_ALL=f"{locale}.UTF-8" if locale else "C.UTF-8", TAV_TRACE="1", **env),
+            env=self.display.env(**{"XDG_RUNTIME_DIR": self.runtime, "XDG_CONFIG_HOME": self.config,
+                                    "LC_ALL": f"{locale}.UTF-8" if locale else "C.UTF-8", "TAV_TRACE": "1", **env}),
             stdout=subprocess.DEVNULL, stderr=open(self.log_path(len(self.processes)), "w"))
         self.processes.append(proc)
         return proc

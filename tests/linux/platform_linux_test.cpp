@@ -229,6 +229,20 @@ TEST(LinuxSingleInstance, TheFirstInstanceIsHandedOverOnlyToTheProgramItStarts) 
     unsetenv("XDG_RUNTIME_DIR");
 }
 
+// Only a folder of the user's own that nobody else may enter holds the lock and the socket.
+TEST(LinuxSingleInstance, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
+    TempFolder dir;
+    const std::string own = dir.path + "/own", open = dir.path + "/open", link = dir.path + "/link";
+    ASSERT_EQ(mkdir(own.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0755), 0);
+    ASSERT_EQ(symlink(own.c_str(), link.c_str()), 0);
+    EXPECT_TRUE(platform::InstanceWindowsLinux::IsPrivateFolder(own));
+    EXPECT_FALSE(platform::InstanceWindowsLinux::IsPrivateFolder(open)) << "others may enter it";
+    EXPECT_FALSE(platform::InstanceWindowsLinux::IsPrivateFolder(link)) << "a link, whoever made it";
+    EXPECT_FALSE(platform::InstanceWindowsLinux::IsPrivateFolder(dir.path + "/missing"));
+}
+
 // What peers write reaches the listener as whole lines, however the writes split them.
 
 TEST(LinuxSingleInstance, TheListenerHandsOnWholeLines) {

@@ -1,7 +1,9 @@
 """The real Linux executable on a virtual display: settings file, window, single instance, tray."""
 import datetime
 import os
+import shutil
 import subprocess
+import tempfile
 import time
 
 import pytest
@@ -80,6 +82,38 @@ def test_a_settings_file_that_is_no_small_regular_file_counts_as_missing(program
     assert program.wait_for_dashboard(), "the dashboard did not appear"
     assert not os.path.islink(program.settings) and os.path.isfile(program.settings)
     assert program.read_settings() == canonical(today_text(), today_text(182), 0, 1, 0)
+
+
+# Without XDG_RUNTIME_DIR the lock and the socket go to /tmp/TAVDashboard-<uid>, which another
+# user may have made first: as a link to a folder of theirs, or as their own folder. The program
+# then refuses to start, and says so.
+@pytest.mark.parametrize("planted", ["link", "other-users-folder"])
+def test_a_runtime_folder_that_is_not_the_users_own_is_refused(program, planted):
+    if planted == "other-users-folder" and os.geteuid() != 0:
+        pytest.skip("giving a folder to another user needs root")
+    folder = f"/tmp/TAVDashboard-{os.getuid()}"
+    aside = folder + ".tav-test-aside"
+    if os.path.lexists(folder):
+        os.rename(folder, aside)
+    theirs = tempfile.mkdtemp(prefix="tav theirs ")
+    try:
+        if planted == "link":
+            os.symlink(theirs, folder)
+        else:
+            os.mkdir(folder, 0o700)
+            os.chown(folder, 65534, 65534)
+        proc = program.start(XDG_RUNTIME_DIR="")
+        assert program.wait_traced(f"msgbox TAVDashboard: TAV Dashboard cannot start: the folder {folder}, which it "
+                                   "keeps for itself, belongs to another user or is not private.\\n\\nPlease restart "
+                                   "your computer. If this message comes again, call Brantwell at (555) 010-0182.")
+        program.answer("OK")
+        assert program.wait_ended(proc) == 1
+        assert os.listdir(theirs) == []
+    finally:
+        os.remove(folder) if os.path.islink(folder) else shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(theirs, ignore_errors=True)
+        if os.path.lexists(aside):
+            os.rename(aside, folder)
 
 
 def test_read_only_program_folder_keeps_the_settings_in_memory(program):

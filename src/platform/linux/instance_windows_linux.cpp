@@ -36,7 +36,14 @@ std::string InstanceWindowsLinux::RuntimeFolder() {
     return folder;
 }
 
+bool InstanceWindowsLinux::IsPrivateFolder(const std::string& folder) {
+    struct stat st {};
+    return lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() && (st.st_mode & 077) == 0;
+}
+
 bool InstanceWindowsLinux::earlierInstanceRunning() {
+    // A folder that is not the user's own is never used (the program refuses to start then).
+    if (!IsPrivateFolder(RuntimeFolder())) return false;
     if (!lock_) {
         lock_ = std::make_unique<QLockFile>(QString::fromStdString(RuntimeFolder() + "/TAVDashboard.lock"));
         lock_->setStaleLockTime(0);  // a lock left by a crashed instance is taken over (its pid is gone)

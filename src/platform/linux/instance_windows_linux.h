@@ -28,8 +28,13 @@ public:
     void handOver() override;
     void cancelHandOver() override;
 
-    // The per-user folder that holds the lock and the socket.
+    // The per-user folder that holds the lock and the socket: XDG_RUNTIME_DIR, or else
+    // /tmp/TAVDashboard-<uid>, made private to the user.
     static std::string RuntimeFolder();
+    // Whether the folder is the user's own private folder: a folder (not a link) that this user
+    // owns and nobody else may enter. In /tmp another user could have made the fallback first,
+    // and would then see, or take over, what the program keeps there.
+    static bool IsPrivateFolder(const std::string& folder);
 
 private:
     void listen();
