@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <sys/socket.h>
@@ -244,6 +245,54 @@ TEST(LinuxSingleInstance, OnlyAPrivateFolderOfTheUsersOwnIsUsed) {
 }
 
 // What peers write reaches the listener as whole lines, however the writes split them.
+
+// Peers left open cannot pile up: beyond the cap a peer is closed at once while the others stay,
+// and one that says nothing is dropped after the idle time.
+TEST(LinuxSingleInstance, TheListenerCapsItsPeersAndDropsIdleOnes) {
+    TempFolder dir;
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication qapp(argc, argv);
+    // Whether the server has closed a peer's connection (the peer reads the end of the stream).
+    auto closedByServer = [](int fd) {
+        char c;
+        return recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+    };
+    auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    };
+    std::vector<std::string> got;
+    {
+        platform::LocalLineServer capped([&](const std::string& line) { got.push_back(line); }, 60000, 2);
+        ASSERT_TRUE(capped.listen(dir.path + "/capped.sock"));
+        const int first = platform::ConnectLocalLineServer(dir.path + "/capped.sock", 2000);
+        const int second = platform::ConnectLocalLineServer(dir.path + "/capped.sock", 2000);
+        ASSERT_TRUE(platform::SendLine(second, "restore"));
+        ASSERT_TRUE(runUntil([&] { return got.size() == 1; }));
+        const int third = platform::ConnectLocalLineServer(dir.path + "/capped.sock", 2000);
+        ASSERT_GE(third, 0);
+        EXPECT_TRUE(runUntil([&] { return closedByServer(third); })) << "a third peer beyond the cap of two";
+        EXPECT_FALSE(closedByServer(first) || closedByServer(second)) << "the first two stay";
+        for (int fd : {first, second, third}) close(fd);
+    }
+    {
+        platform::LocalLineServer idle([&](const std::string& line) { got.push_back(line); }, 300, 8);
+        ASSERT_TRUE(idle.listen(dir.path + "/idle.sock"));
+        const int silent = platform::ConnectLocalLineServer(dir.path + "/idle.sock", 2000);
+        ASSERT_GE(silent, 0);
+        EXPECT_TRUE(runUntil([&] { return closedByServer(silent); })) << "the silent peer after its idle time";
+        const int talking = platform::ConnectLocalLineServer(dir.path + "/idle.sock", 2000);
+        ASSERT_TRUE(platform::SendLine(talking, "foreground"));
+        EXPECT_TRUE(runUntil([&] { return got.size() == 2; }));
+        close(silent);
+        close(talking);
+    }
+    EXPECT_EQ(got, (std::vector<std::string>{"restore", "foreground"}));
+}
 
 TEST(LinuxSingleInstance, TheListenerHandsOnWholeLines) {
     TempFolder dir;

@@ -21,7 +21,11 @@ bool SocketAddress(const std::string& path, sockaddr_un& address) {
 }
 }  // namespace
 
-LocalLineServer::LocalLineServer(std::function<void(const std::string&)> onLine) : onLine_(std::move(onLine)) {}
+LocalLineServer::LocalLineServer(std::function<void(const std::string&)> onLine, int idleMs, size_t maxPeers)
+    : onLine_(std::move(onLine)), idle_(idleMs), maxPeers_(maxPeers) {
+    idleCheck_.setInterval(std::max(idleMs / 4, 50));
+    QObject::connect(&idleCheck_, &QTimer::timeout, [this] { dropIdlePeers(); });
+}
 
 LocalLineServer::~LocalLineServer() { close(); }
 
@@ -54,6 +58,7 @@ void LocalLineServer::close() {
         ::close(p.fd);
     }
     peers_.clear();
+    idleCheck_.stop();
     acceptable_.reset();
     if (fd_ >= 0) {
         ::close(fd_);
@@ -66,12 +71,28 @@ void LocalLineServer::acceptPeers() {
     for (;;) {
         const int peer = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (peer < 0) return;  // none left waiting (EAGAIN), or the peer gave up
+        if (peers_.size() >= maxPeers_) {
+            ::close(peer);
+            continue;
+        }
         Peer p;
         p.fd = peer;
+        p.lastHeard = std::chrono::steady_clock::now();
         p.readable = std::make_unique<QSocketNotifier>(peer, QSocketNotifier::Read);
         QObject::connect(p.readable.get(), &QSocketNotifier::activated, [this, peer] { readPeer(peer); });
         peers_.push_back(std::move(p));
+        idleCheck_.start();
     }
+}
+
+void LocalLineServer::dropIdlePeers() {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<int> idle;
+    for (const Peer& p : peers_) {
+        if (now - p.lastHeard >= idle_) idle.push_back(p.fd);
+    }
+    for (int fd : idle) dropPeer(fd);
+    if (peers_.empty()) idleCheck_.stop();
 }
 
 void LocalLineServer::readPeer(int fd) {
@@ -84,6 +105,7 @@ void LocalLineServer::readPeer(int fd) {
         dropPeer(fd);
         return;
     }
+    it->lastHeard = std::chrono::steady_clock::now();
     it->pending.append(buffer, static_cast<size_t>(n));
     std::vector<std::string> lines;
     size_t end;

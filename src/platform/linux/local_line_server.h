@@ -1,5 +1,7 @@
 #pragma once
 #include <QSocketNotifier>
+#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -7,13 +9,15 @@
 
 namespace platform {
 
-// A Unix stream socket in the file system that accepts any number of peers and hands each
-// line they write (without its line end) to a callback, on the Qt event loop of the thread
-// that made it. Only the user who made it may connect (mode 0700). Closing removes the
-// socket file.
+// A Unix stream socket in the file system that hands each line its peers write (without its
+// line end) to a callback, on the Qt event loop of the thread that made it. Only the user who
+// made it may connect (mode 0700). It keeps at most maxPeers peers at once (a later one is
+// closed at once) and drops a peer that writes nothing for idleMs, so that peers left open
+// cannot pile up. Closing removes the socket file.
 class LocalLineServer {
 public:
-    explicit LocalLineServer(std::function<void(const std::string& line)> onLine);
+    explicit LocalLineServer(std::function<void(const std::string& line)> onLine, int idleMs = 10000,
+                             size_t maxPeers = 8);
     ~LocalLineServer();
     LocalLineServer(const LocalLineServer&) = delete;
     LocalLineServer& operator=(const LocalLineServer&) = delete;
@@ -28,12 +32,17 @@ private:
         int fd = -1;
         std::string pending;  // bytes after the last whole line
         std::unique_ptr<QSocketNotifier> readable;
+        std::chrono::steady_clock::time_point lastHeard;
     };
     void acceptPeers();
     void readPeer(int fd);
     void dropPeer(int fd);
+    void dropIdlePeers();
 
     std::function<void(const std::string&)> onLine_;
+    std::chrono::milliseconds idle_;
+    size_t maxPeers_;
+    QTimer idleCheck_;
     std::string path_;
     int fd_ = -1;
     std::unique_ptr<QSocketNotifier> acceptable_;
