@@ -19,6 +19,17 @@
 #
 # The program checks and the signature checks are the clients' own code (tav_release_check,
 # built by `make build`; TAV_RELEASE_CHECK names another copy).
+#   scripts/release.sh sign-code FILE...
+#       Signs Windows programs (the installer) with the store's code-signing certificate, in place.
+#
+# Code signing (Authenticode) of the Windows files, with osslsigncode: when
+# TAV_CODE_SIGNING_CERT names the store's certificate and key (a .p12 file, its password in the
+# file TAV_CODE_SIGNING_PASSWORD_FILE), stage signs the Windows program before it is staged, and
+# sign-code signs the installer; TAV_TIMESTAMP_URL names a timestamp server, so that signatures
+# stay valid after the certificate expires. With TAV_CODE_SIGNING_CA (the certificate file of
+# the authority, or of the store's own certificate), check requires the Windows program's
+# signature and verifies it, and verifies the remote-support program's where it has one.
+#
 #   scripts/release.sh switch-off FOLDER windows|linux "REASON"
 #   scripts/release.sh switch-on FOLDER windows|linux
 #       Writes ifDisabled.txt (and reasonDisabled.txt) of a build's folder.
@@ -77,6 +88,30 @@ check_program_updates() {  # file what
   die "$2 is not built for signed updates over https ($exposed): build it with -DTAV_UPDATE_PUBLIC_KEY and an https: -DTAV_UPDATE_BASE_URL, or set TAV_ALLOW_UNSIGNED_UPDATES=1 knowing what that exposes"
 }
 
+# Signs one Windows program in place with the store's certificate.
+sign_code() {  # file
+  [ -n "${TAV_CODE_SIGNING_CERT:-}" ] || die "TAV_CODE_SIGNING_CERT names no code-signing certificate (.p12)"
+  command -v osslsigncode >/dev/null || die "the osslsigncode command is needed (Debian package osslsigncode)"
+  local args=(sign -pkcs12 "$TAV_CODE_SIGNING_CERT" -n "TAV Dashboard" -h sha256)
+  [ -z "${TAV_CODE_SIGNING_PASSWORD_FILE:-}" ] || args+=(-readpass "$TAV_CODE_SIGNING_PASSWORD_FILE")
+  [ -z "${TAV_TIMESTAMP_URL:-}" ] || args+=(-ts "$TAV_TIMESTAMP_URL")
+  rm -f "$1.signed"
+  osslsigncode "${args[@]}" -in "$1" -out "$1.signed" >/dev/null || { rm -f "$1.signed"; die "$1 could not be signed"; }
+  mv "$1.signed" "$1"
+}
+
+# Verifies a Windows program's Authenticode signature against TAV_CODE_SIGNING_CA.
+check_code_signature() {  # file what required
+  if ! osslsigncode extract-signature -in "$1" -out "$1.p7" >/dev/null 2>&1; then
+    rm -f "$1.p7"
+    [ "$3" != required ] || die "$2 carries no code signature: Windows warns before it runs an unsigned program"
+    return 0
+  fi
+  rm -f "$1.p7"
+  osslsigncode verify -CAfile "$TAV_CODE_SIGNING_CA" -in "$1" >/dev/null 2>&1 ||
+    die "$2's code signature does not verify: it was changed after signing, or signed by another certificate"
+}
+
 stage() {
   [ $# -ge 5 ] || die "usage: release.sh stage windows|linux VERSION PROGRAM SUPPORT_PROGRAM FOLDER [NOTES]"
   local build=$1 version=$2 exe=$3 support_exe=$4 out=$5 notes=${6:-}
@@ -92,6 +127,9 @@ stage() {
   # The programs first and the version last: a client that sees the new version finds its files.
   install -m 0644 "$support_exe" "$out/$support_folder/$support"
   install -m 0644 "$exe" "$out/$folder/$program"
+  if [ "$build" = windows ] && [ -n "${TAV_CODE_SIGNING_CERT:-}" ]; then
+    sign_code "$out/$folder/$program"
+  fi
   printf '%s' "$notes" > "$out/$folder/updateText.txt"
   [ -f "$out/$folder/ifDisabled.txt" ] || : > "$out/$folder/ifDisabled.txt"
   printf '%s' "$version" > "$out/$folder/newVersion.txt.tmp"
@@ -135,6 +173,10 @@ check() {
     [ "$length" = "$(stat -c %s "$tmp/$what")" ] || die "$url announces $length bytes but sent $(stat -c %s "$tmp/$what")"
     if [ $what = support ]; then check_program_kind "$build" "$tmp/$what" "$url" support
     else check_program_kind "$build" "$tmp/$what" "$url"; fi
+    if [ "$build" = windows ] && [ -n "${TAV_CODE_SIGNING_CA:-}" ]; then
+      if [ $what = program ]; then check_code_signature "$tmp/$what" "$url" required
+      else check_code_signature "$tmp/$what" "$url" optional; fi
+    fi
     if [ -n "$key" ]; then
       fetch "$url.sig" "$tmp/$what.sig"
       [ "$status" = 200 ] || die "$url.sig answers $status, not 200: signed clients refuse the download"
@@ -166,7 +208,8 @@ switch() {  # on|off folder build [reason]
 case "${1:-}" in
   stage) shift; stage "$@" ;;
   check) shift; check "$@" ;;
+  sign-code) shift; [ $# -ge 1 ] || die "usage: release.sh sign-code FILE..."; for f in "$@"; do sign_code "$f"; done ;;
   switch-off) [ $# -eq 4 ] || die "usage: release.sh switch-off FOLDER windows|linux \"REASON\""; switch off "$2" "$3" "$4" ;;
   switch-on) [ $# -eq 3 ] || die "usage: release.sh switch-on FOLDER windows|linux"; switch on "$2" "$3" ;;
-  *) sed -n '2,20p' "$0" >&2; exit 2 ;;
+  *) awk 'NR > 1 && /^#/ { print; next } NR > 1 { exit }' "$0" >&2; exit 2 ;;
 esac

@@ -34,6 +34,8 @@ if [ "${TAV_WINDOWS:-1}" = 1 ]; then
   packages+=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine wine64)
   # the Windows installer
   packages+=(nsis)
+  # the store's code signing of the Windows program and installer (scripts/release.sh)
+  packages+=(osslsigncode)
 fi
 # the Debian package: dpkg-shlibdeps computes its dependencies, lintian checks it
 packages+=(dpkg-dev lintian)

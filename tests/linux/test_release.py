@@ -255,3 +255,71 @@ def test_a_release_configure_refuses_updates_the_network_could_replace(options, 
         assert message in result.stderr
     else:
         assert result.stderr == ""
+
+
+@pytest.fixture
+def code_signing(work):
+    """A throwaway code-signing certificate of the tests' own, as the store's .p12 with its
+    password file, and a small Windows program that carries this version and a release's mark."""
+    d = os.path.join(work, "signing")
+    os.makedirs(d)
+    cert, key, p12, password = (os.path.join(d, n) for n in ("cert.pem", "key.pem", "store.p12", "password"))
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-keyout", key, "-out", cert, "-days", "2",
+                    "-nodes", "-subj", "/CN=TAV Test Store", "-addext", "extendedKeyUsage=codeSigning"],
+                   check=True, capture_output=True)
+    subprocess.run(["openssl", "pkcs12", "-export", "-out", p12, "-inkey", key, "-in", cert, "-passout", "pass:test"],
+                   check=True, capture_output=True)
+    write(d, "password", b"test")
+    source = write(d, "program.c", (f'int main(void) {{ return 0; }}\nconst char mark[] __attribute__((used)) = '
+                                    f'"TAVDashboard version {VERSION};{SIGNED_HTTPS.decode()}";\n').encode())
+    program = os.path.join(d, "TAVDashboard.exe")
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-O2", source, "-o", program], check=True, capture_output=True)
+    return {"TAV_CODE_SIGNING_CERT": p12, "TAV_CODE_SIGNING_PASSWORD_FILE": password, "cert": cert, "program": program}
+
+
+# The Windows program is staged signed with the store's certificate, and the check verifies the
+# signature the clients download: a byte changed after signing, or no signature, fails it.
+@pytest.mark.parametrize("download", ["as-signed", "changed-byte", "unsigned"])
+def test_the_windows_program_is_staged_code_signed_and_checked(work, code_signing, download):
+    out = os.path.join(work, "download")
+    env = dict(os.environ, TAV_CODE_SIGNING_CERT=code_signing["TAV_CODE_SIGNING_CERT"],
+               TAV_CODE_SIGNING_PASSWORD_FILE=code_signing["TAV_CODE_SIGNING_PASSWORD_FILE"])
+    result = subprocess.run(["bash", SCRIPT, "stage", "windows", VERSION, code_signing["program"],
+                             code_signing["program"], out], capture_output=True, text=True, timeout=120, env=env)
+    assert result.returncode == 0, result.stderr
+    staged = os.path.join(out, "TAVDashboard", "TAVDashboardNEW.exe")
+    verified = subprocess.run(["osslsigncode", "verify", "-CAfile", code_signing["cert"], "-in", staged],
+                              capture_output=True)
+    assert verified.returncode == 0, verified.stdout
+    with open(staged, "rb") as f:
+        signed = bytearray(f.read())
+    if download == "changed-byte":
+        signed[0x400] ^= 1
+    elif download == "unsigned":
+        with open(code_signing["program"], "rb") as f:
+            signed = bytearray(f.read())
+    with open(staged, "wb") as f:
+        f.write(signed)
+    server = served(out)
+    server.start()
+    try:
+        result = subprocess.run(["bash", SCRIPT, "check", "windows", VERSION, BASE_URL], capture_output=True, text=True,
+                                timeout=120, env=dict(os.environ, TAV_CODE_SIGNING_CA=code_signing["cert"]))
+    finally:
+        server.stop()
+    if download == "as-signed":
+        assert result.returncode == 0, result.stderr
+    else:
+        assert result.returncode != 0
+        assert ("does not verify" if download == "changed-byte" else "carries no code signature") in result.stderr
+
+
+def test_sign_code_signs_the_installer_in_place(work, code_signing):
+    installer = write(work, "TAVDashboard-1.0.32-setup.exe", open(code_signing["program"], "rb").read())
+    env = dict(os.environ, TAV_CODE_SIGNING_CERT=code_signing["TAV_CODE_SIGNING_CERT"],
+               TAV_CODE_SIGNING_PASSWORD_FILE=code_signing["TAV_CODE_SIGNING_PASSWORD_FILE"])
+    result = subprocess.run(["bash", SCRIPT, "sign-code", installer], capture_output=True, text=True, timeout=120, env=env)
+    assert result.returncode == 0, result.stderr
+    assert subprocess.run(["osslsigncode", "verify", "-CAfile", code_signing["cert"], "-in", installer],
+                          capture_output=True).returncode == 0
+    assert not os.path.exists(installer + ".signed")
