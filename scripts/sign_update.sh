@@ -9,8 +9,12 @@
 #   scripts/sign_update.sh sign KEY FILE NAME VERSION
 #       Writes FILE.sig, which vouches for FILE under the name the clients download it by
 #       (TAVDashboardNEW.exe, TAV-Remote-SupportNEW, ...) and the version newVersion.txt announces.
-#   scripts/sign_update.sh notice KEY IFDISABLED REASONDISABLED
-#       Writes IFDISABLED.sig, which vouches for the switch-off notice and its reason as they are.
+#   scripts/sign_update.sh notice KEY IFDISABLED REASONDISABLED FOLDER [DAYS]
+#       Writes IFDISABLED.sig, which vouches for the switch-off notice and its reason as they are,
+#       for the build whose server folder is FOLDER (TAVDashboard or TAVDashboard-linux), for
+#       DAYS days from today (30 when not given; UTC): after that the clients ignore it, so an old
+#       notice cannot be replayed once the store has switched the program on again. Sign it anew
+#       before it runs out for as long as the program is to stay switched off.
 #   scripts/sign_update.sh public KEY
 #       Prints the public key of a key file, as keygen does.
 set -euo pipefail
@@ -61,10 +65,15 @@ case "${1:-}" in
     echo "Signed: $3.sig ($4, version $5)"
     ;;
   notice)
-    [ $# -eq 4 ] || die "usage: sign_update.sh notice KEY IFDISABLED REASONDISABLED"
+    [ $# -eq 5 ] || [ $# -eq 6 ] || die "usage: sign_update.sh notice KEY IFDISABLED REASONDISABLED FOLDER [DAYS]"
     [ -f "$3" ] && [ -f "$4" ] || die "both $3 and $4 must exist"
-    printf 'name: ifDisabled.txt\nsha256: %s\nreason-sha256: %s' "$(digest "$3")" "$(digest "$4")" | write_signed "$2" "$3.sig"
-    echo "Signed: $3.sig"
+    case "$5" in TAVDashboard|TAVDashboard-linux) ;; *) die "FOLDER is the build's server folder: TAVDashboard or TAVDashboard-linux" ;; esac
+    days=${6:-30}
+    [[ "$days" =~ ^-?[0-9]+$ ]] || die "DAYS is a whole number of days"
+    expires=$(date -u -d "$days days" +%Y-%m-%d)
+    printf 'name: ifDisabled.txt\nfolder: %s\nexpires: %s\nsha256: %s\nreason-sha256: %s' "$5" "$expires" \
+      "$(digest "$3")" "$(digest "$4")" | write_signed "$2" "$3.sig"
+    echo "Signed: $3.sig (for $5, until $expires)"
     ;;
-  *) sed -n '2,17p' "$0" >&2; exit 2 ;;
+  *) awk 'NR > 1 && /^#/ { print; next } NR > 1 { exit }' "$0" >&2; exit 2 ;;
 esac

@@ -6,11 +6,13 @@
 //       with "support", as the remote-support program).
 //   tav_release_check download PUBLIC_KEY_HEX SIGNATURE_FILE NAME VERSION FILE
 //       Exit 0 when a client with that key takes FILE, downloaded as NAME for VERSION.
-//   tav_release_check notice PUBLIC_KEY_HEX SIGNATURE_FILE IFDISABLED_FILE REASON_FILE
-//       Exit 0 when a client with that key takes the switch-off notice and its reason.
+//   tav_release_check notice PUBLIC_KEY_HEX SIGNATURE_FILE IFDISABLED_FILE REASON_FILE FOLDER
+//       Exit 0 when a client with that key, of the build whose server folder is FOLDER, takes the
+//       switch-off notice and its reason today.
 //
 // Exit 1: the clients refuse it; exit 2: the command or a file could not be read.
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -43,7 +45,7 @@ std::optional<platform::ProgramFormat> FormatOf(const std::string& build) {
 int Usage() {
     std::cerr << "usage: tav_release_check program windows|windows32|linux FILE [support]\n"
                  "       tav_release_check download PUBLIC_KEY_HEX SIGNATURE_FILE NAME VERSION FILE\n"
-                 "       tav_release_check notice PUBLIC_KEY_HEX SIGNATURE_FILE IFDISABLED_FILE REASON_FILE\n";
+                 "       tav_release_check notice PUBLIC_KEY_HEX SIGNATURE_FILE IFDISABLED_FILE REASON_FILE FOLDER\n";
     return 2;
 }
 
@@ -89,10 +91,14 @@ int main(int argc, char** argv) {
         if (!UseKey(argv[2]) || !ReadAll(argv, 3, 1, &files[0]) || !ReadAll(argv, 6, 1, &files[1])) return 2;
         return update::VerifyDownload(files[0], argv[4], argv[5], files[1]) ? 0 : 1;
     }
-    if (command == "notice" && argc == 6) {
+    if (command == "notice" && argc == 7) {
         std::string files[3];
         if (!UseKey(argv[2]) || !ReadAll(argv, 3, 3, files)) return 2;
-        return update::VerifyNotice(files[0], files[1], files[2]) ? 0 : 1;
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        const platform::Date today = platform::Date::fromYmd(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+        return update::VerifyNotice(files[0], files[1], files[2], argv[6], today) ? 0 : 1;
     }
     return Usage();
 }

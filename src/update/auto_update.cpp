@@ -61,7 +61,7 @@ void CheckForUpdates() {
         // one neither switches the program off nor shows its reason.
         switchedOff = StorePublicKey().empty() ||
                       VerifyNotice(window.Inet1.OpenURL(base + sServerFolder + "/ifDisabled.txt.sig"), sDisabled,
-                                   sReasonDisabled);
+                                   sReasonDisabled, sServerFolder, platform::today());
     }
     if (switchedOff) {
         ui::MsgBox(std::string(store::kLegalName) + ". has disabled this program.\r\nReason being:\r\n\r\n" +

@@ -71,6 +71,17 @@ bool IsDigestOf(const std::string& field, const std::string& bytes) {
     return digest.size() == 32 && field == ToHex(digest);
 }
 
+// A date written YYYY-MM-DD, and a real one.
+std::optional<platform::Date> IsoDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    const int y = std::stoi(text.substr(0, 4)), m = std::stoi(text.substr(5, 2)), d = std::stoi(text.substr(8, 2));
+    if (!platform::isValidYmd(y, m, d)) return std::nullopt;
+    return platform::Date::fromYmd(y, m, d);
+}
+
 }  // namespace
 
 const std::string& StorePublicKey() { return Key(); }
@@ -135,7 +146,8 @@ std::optional<SignatureFile> ParseSignatureFile(const std::string& text) {
             f.signature = *raw;
             return f;
         }
-        if (last || (key != "name" && key != "version" && key != "sha256" && key != "reason-sha256") ||
+        if (last || (key != "name" && key != "version" && key != "sha256" && key != "reason-sha256" &&
+                     key != "folder" && key != "expires") ||
             !f.fields.emplace(key, value).second) {
             return std::nullopt;
         }
@@ -159,11 +171,13 @@ bool VerifyDownload(const std::string& signatureFile, const std::string& name, c
     return VouchesFor(signatureFile, name, version) && HasSignedDigest(signatureFile, bytes);
 }
 
-bool VerifyNotice(const std::string& signatureFile, const std::string& notice, const std::string& reason) {
+bool VerifyNotice(const std::string& signatureFile, const std::string& notice, const std::string& reason,
+                  const std::string& folder, platform::Date today) {
     const std::optional<SignatureFile> f = ParseSignatureFile(signatureFile);
-    if (!f || !HasExactly(*f, {"name", "sha256", "reason-sha256"})) return false;
-    return f->fields.at("name") == "ifDisabled.txt" && IsDigestOf(f->fields.at("sha256"), notice) &&
-           IsDigestOf(f->fields.at("reason-sha256"), reason) && Verify(*f);
+    if (!f || !HasExactly(*f, {"name", "folder", "expires", "sha256", "reason-sha256"})) return false;
+    const std::optional<platform::Date> expires = IsoDate(f->fields.at("expires"));
+    return f->fields.at("name") == "ifDisabled.txt" && f->fields.at("folder") == folder && expires && today <= *expires &&
+           IsDigestOf(f->fields.at("sha256"), notice) && IsDigestOf(f->fields.at("reason-sha256"), reason) && Verify(*f);
 }
 
 }  // namespace update

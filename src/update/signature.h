@@ -10,11 +10,26 @@
 // The name and the announced version are signed with the digest, so that a file signed for one
 // name or version cannot be passed off as another. The switch-off's file is named
 // ifDisabled.txt, has no version, and signs the reason's digest too (reason-sha256), so that a
-// forged reason cannot ride on a true notice. scripts/sign_update.sh writes these files.
+// forged reason cannot ride on a true notice; it also names the build's server folder
+// (folder: TAVDashboard or TAVDashboard-linux) and the last day it holds (expires: YYYY-MM-DD),
+// so that a notice cannot be replayed to the other build, nor after the store has switched the
+// program on again:
+//
+//   TAV Dashboard signature
+//   name: ifDisabled.txt
+//   folder: TAVDashboard
+//   expires: 2027-01-12
+//   sha256: <the notice's SHA-256>
+//   reason-sha256: <the reason's SHA-256>
+//   signature: <...>
+//
+// scripts/sign_update.sh writes these files.
 #pragma once
 #include <map>
 #include <optional>
 #include <string>
+
+#include "platform/date.h"
 
 namespace update {
 
@@ -49,7 +64,9 @@ bool HasSignedDigest(const std::string& signatureFile, const std::string& bytes)
 // Whether the signature file vouches for a download of this name and version with these bytes.
 bool VerifyDownload(const std::string& signatureFile, const std::string& name, const std::string& version,
                     const std::string& bytes);
-// Whether the signature file vouches for the switch-off notice and its reason, as received.
-bool VerifyNotice(const std::string& signatureFile, const std::string& notice, const std::string& reason);
+// Whether the signature file vouches for the switch-off notice and its reason, as received, for
+// this build's server folder, on a day up to its expiry.
+bool VerifyNotice(const std::string& signatureFile, const std::string& notice, const std::string& reason,
+                  const std::string& folder, platform::Date today);
 
 }  // namespace update

@@ -67,20 +67,28 @@ def test_a_badly_signed_update_is_refused_and_leaves_the_folder_clean(signed_pro
     assert proc.poll() is None
 
 
-@pytest.mark.parametrize("case", ["signed", "unsigned", "forged-reason", "wrong-key"])
+# A notice counts only signed with the store's key, for this build's server folder, and until
+# its expiry: an old one replayed later, or one for the other build, does not.
+@pytest.mark.parametrize("case", ["signed", "unsigned", "forged-reason", "wrong-key", "expired", "other-build"])
 def test_only_a_signed_switch_off_counts(signed_program, server, work, case):
     program, files = signed_program, Files(signed_program)
     reason = "Your service plan has ended."
     server.routes.update({files.base + "ifDisabled.txt": ok("disabled"), files.base + "reasonDisabled.txt": ok(reason),
                           files.base + "newVersion.txt": ok("1.0.32")})
     notice = files.base + "ifDisabled.txt.sig"
+    folder = program.update_folder
+    other_folder = "TAVDashboard" if folder == "TAVDashboard-linux" else "TAVDashboard-linux"
     if case == "signed":
-        server.routes[notice] = ok(sign_notice(STORE_KEY, "disabled", reason, work))
+        server.routes[notice] = ok(sign_notice(STORE_KEY, "disabled", reason, work, folder))
     elif case == "forged-reason":
-        server.routes[notice] = ok(sign_notice(STORE_KEY, "disabled", "another reason", work))
+        server.routes[notice] = ok(sign_notice(STORE_KEY, "disabled", "another reason", work, folder))
         server.routes[files.base + "reasonDisabled.txt"] = ok("Call 555-0100 to pay a fine.")
     elif case == "wrong-key":
-        server.routes[notice] = ok(sign_notice(new_key(os.path.join(work, "other")), "disabled", reason, work))
+        server.routes[notice] = ok(sign_notice(new_key(os.path.join(work, "other")), "disabled", reason, work, folder))
+    elif case == "expired":
+        server.routes[notice] = ok(sign_notice(STORE_KEY, "disabled", reason, work, folder, days=-1))
+    elif case == "other-build":
+        server.routes[notice] = ok(sign_notice(STORE_KEY, "disabled", reason, work, other_folder))
     server.start()
     proc = program.start()
     if case == "signed":

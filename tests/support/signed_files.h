@@ -30,9 +30,12 @@ inline std::string SignedDownload(const std::string& key, const std::string& nam
                                       update::ToHex(FakeCrypto().sha256(bytes)) + "\n");
 }
 
-inline std::string SignedNotice(const std::string& key, const std::string& notice, const std::string& reason) {
-    return SignatureFileText(key, "name: ifDisabled.txt\nsha256: " + update::ToHex(FakeCrypto().sha256(notice)) +
-                                      "\nreason-sha256: " + update::ToHex(FakeCrypto().sha256(reason)) + "\n");
+// A switch-off notice for a build's server folder, which holds up to the day expires (YYYY-MM-DD).
+inline std::string SignedNotice(const std::string& key, const std::string& notice, const std::string& reason,
+                                const std::string& folder, const std::string& expires) {
+    return SignatureFileText(key, "name: ifDisabled.txt\nfolder: " + folder + "\nexpires: " + expires + "\nsha256: " +
+                                      update::ToHex(FakeCrypto().sha256(notice)) + "\nreason-sha256: " +
+                                      update::ToHex(FakeCrypto().sha256(reason)) + "\n");
 }
 
 // A P-256 point's shape: 0x04 and 64 bytes.

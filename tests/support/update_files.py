@@ -33,13 +33,14 @@ def sign(key, data, name, version, work):
         return f.read()
 
 
-def sign_notice(key, notice, reason, work):
-    """The signature file of a switch-off notice and its reason, written in work."""
+def sign_notice(key, notice, reason, work, folder, days=30):
+    """The signature file of a switch-off notice and its reason for a build's server folder,
+    holding for days from today (a negative number: expired), written in work."""
     paths = []
     for name, text in (("ifDisabled.txt", notice), ("reasonDisabled.txt", reason)):
         paths.append(os.path.join(work, name))
         with open(paths[-1], "w") as f:
             f.write(text)
-    subprocess.run(["bash", SIGN, "notice", key, *paths], check=True, capture_output=True)
+    subprocess.run(["bash", SIGN, "notice", key, *paths, folder, str(days)], check=True, capture_output=True)
     with open(paths[0] + ".sig", "rb") as f:
         return f.read()

@@ -630,22 +630,45 @@ TEST_P(SignedNotice, OnlyASignedSwitchOffCounts) {
     EXPECT_EQ(boxes(), GetParam().off ? std::vector<std::string>{kSwitchedOff + reason} : std::vector<std::string>{});
 }
 
+// The fake clock's today is 19 July 2017; this build's server folder, and the other build's.
+const std::string kFolder = store::kUpdateFolder;
+const std::string kOtherFolder = kFolder == "TAVDashboard" ? "TAVDashboard-linux" : "TAVDashboard";
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, SignedNotice,
     ::testing::Values(
-        NoticeCase{"Signed", [](const std::string& key, const std::string& reason) { return fakes::SignedNotice(key, "disabled", reason); },
-                   true},
+        NoticeCase{"Signed", [](const std::string& key, const std::string& reason) {
+                       return fakes::SignedNotice(key, "disabled", reason, kFolder, "2017-08-18");
+                   }, true},
+        NoticeCase{"LastDayItHolds", [](const std::string& key, const std::string& reason) {
+                       return fakes::SignedNotice(key, "disabled", reason, kFolder, "2017-07-19");
+                   }, true},
         NoticeCase{"Unsigned", [](const std::string&, const std::string&) { return std::string(); }, false},
         NoticeCase{"ForgedReason",
                    [](const std::string& key, const std::string&) {
-                       return fakes::SignedNotice(key, "disabled", "Call 555-0100 to pay a fine.");
+                       return fakes::SignedNotice(key, "disabled", "Call 555-0100 to pay a fine.", kFolder, "2017-08-18");
                    },
                    false},
         NoticeCase{"AnotherKey",
                    [](const std::string&, const std::string& reason) {
-                       return fakes::SignedNotice(fakes::TestKey('x'), "disabled", reason);
+                       return fakes::SignedNotice(fakes::TestKey('x'), "disabled", reason, kFolder, "2017-08-18");
                    },
                    false},
+        // An old notice replayed after the store switched the program on again.
+        NoticeCase{"Expired", [](const std::string& key, const std::string& reason) {
+                       return fakes::SignedNotice(key, "disabled", reason, kFolder, "2017-07-18");
+                   }, false},
+        NoticeCase{"TheOtherBuilds", [](const std::string& key, const std::string& reason) {
+                       return fakes::SignedNotice(key, "disabled", reason, kOtherFolder, "2017-08-18");
+                   }, false},
+        NoticeCase{"NoRealExpiry", [](const std::string& key, const std::string& reason) {
+                       return fakes::SignedNotice(key, "disabled", reason, kFolder, "2017-02-30");
+                   }, false},
+        NoticeCase{"WithoutFolderAndExpiry", [](const std::string& key, const std::string& reason) {
+                       return fakes::SignatureFileText(key, "name: ifDisabled.txt\nsha256: " +
+                           update::ToHex(fakes::FakeCrypto().sha256("disabled")) + "\nreason-sha256: " +
+                           update::ToHex(fakes::FakeCrypto().sha256(reason)) + "\n");
+                   }, false},
         NoticeCase{"ADownloadsSignature",
                    [](const std::string& key, const std::string&) {
                        return fakes::SignedDownload(key, "ifDisabled.txt", "1.0.33", "disabled");
