@@ -1,8 +1,8 @@
 #include "mail/mail_message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <random>
 #include <string_view>
 
@@ -75,7 +75,6 @@ std::string DomainOf(const std::string& address) {
     std::string domain = at == std::string::npos ? "" : address.substr(at + 1);
     return domain.empty() ? "localhost" : domain;
 }
-
 
 bool IsLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
