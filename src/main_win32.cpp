@@ -7,6 +7,7 @@
 #include "platform/services.h"
 #include "platform/win32/clock_win32.h"
 #include "platform/win32/crypto_win32.h"
+#include "platform/win32/proxy_win32.h"
 #include "platform/win32/drives_win32.h"
 #include "platform/win32/files_win32.h"
 #include "platform/win32/instance_windows_win32.h"
@@ -34,7 +35,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     platform::UptimeCounterWin32 uptime;
     platform::LauncherWin32 launcher;
     platform::MailCurl mail(store::MailServer());
-    platform::HttpCurl http;
+    // The user's proxy from Internet Options, as the system's own HTTP client would use it.
+    platform::HttpCurl http(platform::SystemProxy());
     platform::CryptoWin32 crypto;
     platform::ManagementWmi management;
     platform::DrivesWin32 drives;

@@ -11,6 +11,7 @@
 #include "platform/win32/files_win32.h"
 #include "platform/win32/instance_windows_win32.h"
 #include "platform/win32/processes_win32.h"
+#include "platform/win32/proxy_win32.h"
 #include "platform/win32/session_start_win32.h"
 #include "platform/temporary_name.h"
 #include "platform/win32/text_win32.h"
@@ -329,3 +330,24 @@ TEST(Win32Crypto, DigestsAndTheStoresSignatures) {
 }
 
 }  // namespace
+
+// Internet Options' proxy setting as libcurl takes it: the https proxy first, the bypass list
+// comma-separated without "<local>".
+TEST(Win32Proxy, InternetOptionsAsLibcurlTakesThem) {
+    struct Case {
+        const char *proxy, *bypass, *address, *noProxy;
+    };
+    const Case cases[] = {
+        {"proxy.store.test:8080", "", "proxy.store.test:8080", ""},
+        {"http=web.store.test:80;https=secure.store.test:443", "", "secure.store.test:443", ""},
+        {"http=web.store.test:80;ftp=f.store.test:21", "", "web.store.test:80", ""},
+        {"proxy.store.test:8080", "*.store.test;<local>;10.0.0.1", "proxy.store.test:8080", "*.store.test,10.0.0.1"},
+        {"", "*.store.test", "", ""},
+        {"ftp=f.store.test:21", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const platform::Proxy p = platform::ProxyFromInternetOptions(c.proxy, c.bypass);
+        EXPECT_EQ(p.address, c.address) << c.proxy;
+        EXPECT_EQ(p.bypass, c.noProxy) << c.proxy;
+    }
+}

@@ -99,6 +99,10 @@ HttpResponse HttpCurl::get(const std::string& url, const HttpLimits& limits, con
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_SSL_OPTIONS, static_cast<long>(CURLSSLOPT_REVOKE_BEST_EFFORT));
+    if (!proxy_.address.empty()) {
+        curl_easy_setopt(easy, CURLOPT_PROXY, proxy_.address.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, proxy_.bypass.c_str());
+    }
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
     if (limits.totalTimeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
     // A transfer that stalls: less than one byte a second for the stall bound.
