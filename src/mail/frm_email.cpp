@@ -92,15 +92,18 @@ void frmEmail::cmdSend_Click() {
     lines.push_back("PLEASE CONTACT CUSTOMER VIA EMAIL OR PHONE");
     const std::string body = BodyOf(lines);
     const platform::MailOutcome outcome = SendEmail("Tech request from TAV Dashboard", body, txtEmail.text());
-    cmdSend.setEnabled(true);
 
+    // Send comes back only after the outcome's box, as in the appointment window.
+    const bool sent = (outcome == platform::MailOutcome::Sent || outcome == platform::MailOutcome::SenderRejected) &&
+                      modGlobal::EmailSent != modGlobal::kFalse;
     if (outcome != platform::MailOutcome::Sent && outcome != platform::MailOutcome::SenderRejected) {
         // Not sent: the window stays open with everything typed, so the client can try again.
         ui::MsgBox(NotSentMessage(outcome));
-    } else if (modGlobal::EmailSent != modGlobal::kFalse) {
+    } else if (sent) {
         ui::MsgBox(SentMessage());
-        Unload();
     }
+    cmdSend.setEnabled(true);
+    if (sent) Unload();
     modGlobal::EmailSent = modGlobal::kTrue;
 }
 

@@ -32,7 +32,7 @@ bool g_sending = false;
 
 MailOutcome SendEmail(const std::string& Subject, const std::string& Body, const std::string& FromAddress) {
     // A second window's Send while a message is on its way (events run meanwhile) waits its turn.
-    if (g_sending) return MailOutcome::Failed;
+    if (g_sending) return MailOutcome::AlreadySending;
     g_sending = true;
     struct Done {
         ~Done() { g_sending = false; }
@@ -83,6 +83,10 @@ std::string NotSentMessage(MailOutcome outcome) {
     switch (outcome) {
         case MailOutcome::Sent:
         case MailOutcome::SenderRejected: return {};
+        // Nothing was tried, so the connection is not in question.
+        case MailOutcome::AlreadySending:
+            return "Your message was not sent yet: another message is still being sent.\n\nPlease press Send "
+                   "again once it has gone.";
         case MailOutcome::CouldNotConnect: cause = "the store's mail server could not be reached"; break;
         case MailOutcome::LoginRefused: cause = "the store's mail server did not accept the program's login"; break;
         case MailOutcome::RecipientRefused: cause = "the store's mail server did not accept the store's address"; break;

@@ -32,6 +32,7 @@ enum class MailOutcome {
     RecipientRefused,   // the server refused the store's inbox
     TimedOut,           // the server stopped answering
     SecureConnectionFailed,  // TLS could not be set up, or the certificate did not verify
+    AlreadySending,     // another message of the program was still on its way: nothing was tried
     Failed,             // anything else
 };
 

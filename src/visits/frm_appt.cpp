@@ -213,15 +213,16 @@ void frmAppt::cmdSend_Click() {
                                "PLEASE CONTACT CUSTOMER VIA EMAIL OR PHONE TO VERIFY APPOINTMENT DATE/TIME"});
     const platform::MailOutcome outcome =
         mEmail::SendEmail("Check-up Appointment from TAV Dashboard", mEmail::BodyOf(lines), txtEmail.text());
-    cmdSend.setEnabled(true);
-    if (outcome == platform::MailOutcome::SenderRejected) return;  // its message is shown; the window stays
-    if (outcome != platform::MailOutcome::Sent) {
+    // Send comes back only after the outcome's box: a box blocks only its own window, and a
+    // Send usable under it would send the request a second time.
+    if (outcome == platform::MailOutcome::Sent) {
+        ui::MsgBox(mEmail::SentMessage());
+    } else if (outcome != platform::MailOutcome::SenderRejected) {  // that one's message is shown already
         // Not sent: the request stays in the window, ready to be sent again.
         ui::MsgBox(mEmail::NotSentMessage(outcome));
-        return;
     }
-    ui::MsgBox(mEmail::SentMessage());
-    Unload();
+    cmdSend.setEnabled(true);
+    if (outcome == platform::MailOutcome::Sent) Unload();
 }
 
 void frmAppt::lblWWW_Click() { mShellExecute::OpenWebPage(store::kHomePageUrl); }

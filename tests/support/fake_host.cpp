@@ -33,6 +33,7 @@ ui::MsgBoxResult FakeHost::msgBox(const std::string& text, ui::MsgBoxButtons but
                                   const std::string& title) {
     msgBoxes.push_back({text, buttons, icon, title});
     journal.push_back("msgbox " + text);
+    if (onMsgBox) onMsgBox();
     if (msgBoxAnswers.empty()) return ui::MsgBoxResult::OK;
     ui::MsgBoxResult r = msgBoxAnswers.front();
     msgBoxAnswers.pop_front();

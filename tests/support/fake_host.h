@@ -64,6 +64,7 @@ public:
     std::vector<RecordedMsgBox> msgBoxes;
     std::vector<std::string> captions;  // "frmX: caption", each change of a window's caption
     std::deque<ui::MsgBoxResult> msgBoxAnswers;  // answered in order; OK when empty
+    std::function<void()> onMsgBox;              // runs while a box is shown, before it is answered
     std::vector<TrayCall> trayCalls;
     std::deque<std::function<void()>> pendingEvents;  // run by the next DoEvents
     int doEventsCalls = 0;

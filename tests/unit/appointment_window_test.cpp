@@ -159,10 +159,13 @@ TEST_F(AppointmentWindow, TheRequestCarriesTwentyTwoLines) {
     fill();
     appt().dtAppt.userSet(Date::fromYmd(2017, 7, 24));
     pick(appt().optRemote[1]);
-    bool disabledMeanwhile = false;
+    bool disabledMeanwhile = false, disabledUnderTheBox = false;
     os.mail.onSend = [&] { disabledMeanwhile = !appt().cmdSend.enabled(); };
+    // A box blocks only its own window: under it, Send must not take a second click.
+    host.onMsgBox = [&] { disabledUnderTheBox = !appt().cmdSend.enabled(); };
     host.click(appt().cmdSend);
     EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(disabledUnderTheBox);
     ASSERT_EQ(os.mail.sent.size(), 1u);
     const std::string& bytes = os.mail.sent[0].bytes;
     EXPECT_NE(bytes.find("Subject: Check-up Appointment from TAV Dashboard\r\n"), std::string::npos);
@@ -189,7 +192,10 @@ TEST_F(AppointmentWindow, AFailedSendSaysSoAndKeepsTheRequest) {
         host.msgBoxes.clear();
         os.mail.outcome = o;
         fill();
+        std::vector<bool> enabledUnderTheBox;
+        host.onMsgBox = [&] { enabledUnderTheBox.push_back(appt().cmdSend.enabled()); };
         host.click(appt().cmdSend);
+        EXPECT_EQ(enabledUnderTheBox, std::vector<bool>{false}) << "Send comes back after the box";
         const std::string expected = o == MailOutcome::SenderRejected ? "Please enter a valid email address."
                                                                       : mEmail::NotSentMessage(o);
         EXPECT_EQ(messages(), (std::vector<std::string>{expected}));

@@ -98,11 +98,14 @@ TEST_F(ContactWindow, TheBodyCarriesTheFormAndTheDashboardsSummary) {
 }
 
 TEST_F(ContactWindow, SuccessClosesTheWindowAndTheNextOpeningIsEmpty) {
-    bool disabledMeanwhile = false;
+    bool disabledMeanwhile = false, disabledUnderTheBox = false;
     os.mail.onSend = [&] { disabledMeanwhile = !contact().cmdSend.enabled(); };
+    // A box blocks only its own window: under it, Send must not take a second click.
+    host.onMsgBox = [&] { disabledUnderTheBox = !contact().cmdSend.enabled(); };
     fill("Ann", "555", "ann@example.test", "It beeps.");
     host.click(contact().cmdSend);
     EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(disabledUnderTheBox);
     EXPECT_EQ(messages(), (std::vector<std::string>{kSent}));
     EXPECT_FALSE(ui::app().isLoaded<mEmail::frmEmail>());
     EXPECT_EQ(modGlobal::EmailSent, modGlobal::kTrue);
@@ -128,7 +131,10 @@ TEST_F(ContactWindow, AnyOtherFailureSaysNotSentAndKeepsTheWindow) {
         host.msgBoxes.clear();
         os.mail.outcome = o;
         fill("Ann", "555", "ann@example.test", "It beeps.");
+        std::vector<bool> enabledUnderTheBox;
+        host.onMsgBox = [&] { enabledUnderTheBox.push_back(contact().cmdSend.enabled()); };
         host.click(contact().cmdSend);
+        EXPECT_EQ(enabledUnderTheBox, std::vector<bool>{false}) << "Send comes back after the box";
         EXPECT_EQ(messages(), (std::vector<std::string>{mEmail::NotSentMessage(o)}));
         EXPECT_TRUE(contact().loaded());
         EXPECT_TRUE(contact().visible());

@@ -92,8 +92,12 @@ TEST_F(SendEmail, ASecondSendWhileOneIsOnItsWayIsRefused) {
     MailOutcome inner = MailOutcome::Sent;
     os.mail.onSend = [&] { inner = mEmail::SendEmail("again", "x", "bob@example.test"); };
     EXPECT_EQ(send(), MailOutcome::Sent);
-    EXPECT_EQ(inner, MailOutcome::Failed);
+    EXPECT_EQ(inner, MailOutcome::AlreadySending);
     EXPECT_EQ(os.mail.sent.size(), 1u);
+    // Nothing was tried: the client is not sent to check the connection.
+    EXPECT_EQ(mEmail::NotSentMessage(MailOutcome::AlreadySending),
+              "Your message was not sent yet: another message is still being sent.\n\nPlease press Send again once it "
+              "has gone.");
 }
 
 TEST_F(SendEmail, AContactWindowClosedMeanwhileIsNotOpenedAgain) {
