@@ -18,7 +18,7 @@
 #       copying the files there, before clients start.
 #
 # The program checks and the signature checks are the clients' own code (tav_release_check,
-# built by `make build`; TAV_RELEASE_CHECK names another copy).
+# built by `make package` and by `make build`; TAV_RELEASE_CHECK names another copy).
 #   scripts/release.sh sign-code FILE...
 #       Signs Windows programs (the installer) with the store's code-signing certificate, in place.
 #
@@ -37,7 +37,12 @@ set -euo pipefail
 
 limit=$((64 * 1024 * 1024))
 root="$(cd "$(dirname "$0")/.." && pwd)"
-checker="${TAV_RELEASE_CHECK:-$root/build/tav_release_check}"
+checker="${TAV_RELEASE_CHECK:-}"
+if [ -z "$checker" ]; then
+  for checker in "$root/build-release/tav_release_check" "$root/build/tav_release_check"; do
+    [ -x "$checker" ] && break
+  done
+fi
 
 die() { echo "release: $*" >&2; exit 1; }
 
@@ -62,7 +67,7 @@ check_program_kind() {  # build file what [support]
   local size
   size=$(stat -c %s "$2")
   [ "$size" -ge 1 ] && [ "$size" -le "$limit" ] || die "$3 is $size bytes; the clients accept 1 byte to 64 MB"
-  [ -x "$checker" ] || die "the clients' check $checker is missing: run make build first"
+  [ -x "$checker" ] || die "the clients' check $checker is missing: run make package (or make build) first"
   local status=0
   "$checker" program "$1" "$2" ${4:+support} || status=$?
   [ "$status" -le 1 ] || die "$checker could not check $3"
