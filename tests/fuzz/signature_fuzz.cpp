@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char c : f->signedText) lines += c == '\n';
         FUZZ_CHECK(lines == 1 + f->fields.size());
         for (const auto& [key, value] : f->fields) {
-            FUZZ_CHECK(key == "name" || key == "version" || key == "sha256" || key == "reason-sha256");
+            FUZZ_CHECK(key == "name" || key == "version" || key == "sha256" || key == "reason-sha256" ||
+                       key == "folder" || key == "expires");
             FUZZ_CHECK(value.find('\n') == std::string::npos);
         }
     }
@@ -40,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    f->fields.at("sha256") == update::ToHex(fakes::FakeCrypto().sha256("program")));
         FUZZ_CHECK(!update::VerifyDownload(input, "TAVDashboardNEW", "1.0.34", "program"));
         FUZZ_CHECK(!update::VerifyDownload(input, "TAVDashboardNEW", "1.0.33", "programs"));
+    }
+    // A notice passes only for the build folder it names, and not after its last day.
+    const platform::Date day = platform::Date::fromYmd(2027, 1, 1);
+    if (update::VerifyNotice(input, "disabled", "reason", "TAVDashboard", day)) {
+        FUZZ_CHECK(!update::VerifyNotice(input, "disabled", "reason", "TAVDashboard-linux", day));
+        FUZZ_CHECK(!update::VerifyNotice(input, "disabled", "reason", "TAVDashboard", platform::Date::fromYmd(10000, 1, 1)));
     }
     update::SetStorePublicKey("");
     return 0;
