@@ -61,10 +61,8 @@ frmEmail::frmEmail()
     lblWWW.Click = [this] { lblWWW_Click(); };
 }
 
-bool LooksLikeEmail(const std::string& address) {
-    return address.find('@') != std::string::npos && address.find('.') != std::string::npos &&
-           IsPlainAddress(address);
-}
+// A plain address always holds an @ and a dot, the form's first test.
+bool LooksLikeEmail(const std::string& address) { return IsPlainAddress(address); }
 
 std::vector<std::string> RequestLines(const std::string& name, const std::string& phone, const std::string& text) {
     app::frmSysTray& dash = app::Dashboard();
