@@ -152,7 +152,9 @@ class Program(Driver):
         unless another is given)."""
         box = wait_for(lambda: probe("find", "#32770", title)[1].get("hwnd"), timeout)
         assert box, "no message box appeared"
-        assert probe("press", "#32770", title, button)[0], f"the message box has no {button} button"
+        # A box just found may not have its buttons yet: press again for a moment before giving up.
+        assert wait_for(lambda: probe("press", "#32770", title, button)[0], 5), \
+            f"the message box has no {button} button"
         # The next message box may follow at once: this one is gone when another or none is found.
         assert wait_for(lambda: probe("find", "#32770", title)[1].get("hwnd") != box, 5), \
             "the message box stayed open"
