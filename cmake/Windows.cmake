@@ -30,16 +30,24 @@ set_source_files_properties(${TAV_RESOURCES} PROPERTIES
   OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/tavdashboard.manifest;${CMAKE_CURRENT_SOURCE_DIR}/assets/tav.ico;${CMAKE_CURRENT_SOURCE_DIR}/assets/logo.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/background.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/preferences.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/tav.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/contact.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/appointment.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/tools.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/cleaner.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/scanner.png;${CMAKE_BINARY_DIR}/generated/tav_version.h")
 
 # The program's code without the store's constants, which each executable adds.
-add_library(tav_program_win32 OBJECT src/main_win32.cpp ${TAV_RESOURCES})
+add_library(tav_program_win32 OBJECT src/main_win32.cpp src/load_config_win32.cpp ${TAV_RESOURCES})
 target_include_directories(tav_program_win32 PRIVATE assets src ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(tav_program_win32 PUBLIC tav_win32_host tav_platform_win32)
 
 # A GUI executable of the program with one set of the store's constants: statically linked, so
-# it needs only system DLLs, and stripped, as it ships.
+# it needs only system DLLs, and stripped, as it ships. Its load configuration, which keeps the
+# DLL search in System32, is pointed at after linking, through the linker's map
+# (src/load_config_win32.cpp says why).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 function(tav_windows_program name store)
   add_executable(${name} WIN32)
   target_link_libraries(${name} PRIVATE tav_program_win32 ${store})
-  target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++ -s)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++ -s -Wl,-Map=${map})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../scripts/pe_load_config.py
+            $<TARGET_FILE:${name}> ${map}
+    VERBATIM)
 endfunction()
 tav_windows_program(TAVDashboard tav_store)
 
