@@ -55,10 +55,29 @@ VIAddVersionKey /LANG=1033 LegalCopyright "${PUBLISHER}"
 ; Ends this user's running dashboard, which holds its file open, and waits (at most 10 s) until
 ; its file can be replaced. The process ends without its unload handlers, as after a
 ; self-update; settings.ini is only ever replaced whole, so it cannot be left half written.
+; Only the installing user's copy is ended, also when an administrator runs the installer.
 !macro EndRunningProgram UN
 Function ${UN}EndRunningProgram
-  nsExec::Exec '"$SYSDIR\taskkill.exe" /F /IM TAVDashboard.exe'
+  ReadEnvStr $2 USERNAME
+  nsExec::ExecToStack '"$SYSDIR\taskkill.exe" /F /FI "USERNAME eq $2" /IM TAVDashboard.exe'
   Pop $0
+  Pop $1
+  ; Wine's taskkill knows no /FI and says "Unknown or invalid command line option": there, and
+  ; only there, the program is ended by name alone.
+  ${If} $0 == 1
+    StrCpy $3 0
+    ${Do}
+      StrCpy $4 $1 6 $3
+      ${If} $4 == ""
+        ${Break}
+      ${ElseIf} $4 == "option"
+        nsExec::Exec '"$SYSDIR\taskkill.exe" /F /IM TAVDashboard.exe'
+        Pop $0
+        ${Break}
+      ${EndIf}
+      IntOp $3 $3 + 1
+    ${Loop}
+  ${EndIf}
   StrCpy $1 0
   ${DoWhile} ${FileExists} "$INSTDIR\TAVDashboard.exe"
     ClearErrors
@@ -125,7 +144,7 @@ SectionEnd
 Section "Uninstall"
   Call un.EndRunningProgram
   ; The logon task the program registers at each start.
-  nsExec::Exec 'SCHTASKS /Delete /TN "${APP_NAME}" /F'
+  nsExec::Exec '"$SYSDIR\schtasks.exe" /Delete /TN "${APP_NAME}" /F'
   Pop $0
 
   ; The installer's files, and those the program makes in its folder: its settings, the
