@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QRadioButton>
 #include <QWidget>
 
 #include "ui/application.h"
@@ -169,3 +174,85 @@ TEST_F(QtHostTest, AFormsBackgroundShowsThePicturesPixels) {
 }
 
 }  // namespace
+
+// The keys the window model decides reach it from the focused widget, and what it decides is
+// what the window does.
+class frmKeys : public ui::Form {
+public:
+    static constexpr const char* kName = "frmKeys";
+    frmKeys() : ui::Form(kName) {
+        clientWidth = 6000;
+        clientHeight = 4500;
+        int tab = 0;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&txtName, &optA, &optB, &txtMsg, &cmdSend, &cmdClose}) {
+            c->tabIndex = tab++;
+        }
+        cmdSend.isDefault = true;
+        cmdClose.isCancel = true;
+        optA.Click = [this] { events.push_back("optA"); };
+        optB.Click = [this] { events.push_back("optB"); };
+        cmdSend.Click = [this] { events.push_back("cmdSend"); };
+        cmdClose.Click = [this] { events.push_back("cmdClose"); };
+    }
+    ui::TextBox txtName{*this, "txtName", {300, 300, 2400, 330}, "", false};
+    ui::Frame fraChoice{*this, "fraChoice", {300, 700, 2400, 800}, ""};
+    ui::OptionButton optA{*this, "optA", {60, 60, 2200, 315}, "Remote", &fraChoice};
+    ui::OptionButton optB{*this, "optB", {60, 400, 2200, 315}, "Store", &fraChoice};
+    ui::TextBox txtMsg{*this, "txtMsg", {300, 1600, 2400, 1200}, "", true};
+    ui::Button cmdSend{*this, "cmdSend", {300, 3000, 1200, 400}, "Send"};
+    ui::Button cmdClose{*this, "cmdClose", {1600, 3000, 1200, 400}, "Close"};
+    std::vector<std::string> events;
+};
+
+TEST_F(QtHostTest, KeysFollowTheWindowModel) {
+    frmKeys& f = application.form<frmKeys>();
+    f.Show();
+    auto* window = static_cast<QWidget*>(f.hostData);
+    auto widget = [](ui::Control& c) { return static_cast<QWidget*>(c.hostData); };
+    auto press = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) {
+        QWidget* target = window->focusWidget();
+        QKeyEvent down(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(target, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+        QCoreApplication::sendEvent(target, &up);
+        QCoreApplication::processEvents();
+    };
+    EXPECT_EQ(window->focusWidget(), widget(f.txtName));
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(window->focusWidget(), widget(f.optA)) << "the group with none selected is reached at its first option";
+    press(Qt::Key_Down);
+    EXPECT_EQ(window->focusWidget(), widget(f.optB));
+    EXPECT_TRUE(f.optB.value());
+    EXPECT_TRUE(static_cast<QRadioButton*>(widget(f.optB))->isChecked());
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");
+    EXPECT_EQ(window->focusWidget(), widget(f.txtMsg));
+    press(Qt::Key_A, Qt::NoModifier, "a");
+    press(Qt::Key_Return, Qt::NoModifier, "\r");  // a new line, not Send
+    press(Qt::Key_Tab, Qt::NoModifier, "\t");      // leaves the message, typing no tab
+    EXPECT_EQ(f.txtMsg.text(), "a\n");
+    EXPECT_EQ(window->focusWidget(), widget(f.cmdSend));
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), widget(f.optB)) << "Shift+Tab comes back to the selected option";
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    press(Qt::Key_Return, Qt::NoModifier, "\r");  // in the name: the default button
+    press(Qt::Key_Escape);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"optB", "cmdSend", "cmdClose"}));
+}
+
+TEST_F(QtHostTest, AYesNoQuestionIsAnsweredOnlyByYesOrNo) {
+    bool openAfterEscapeAndClose = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &escape);
+        box->close();
+        QCoreApplication::processEvents();
+        openAfterEscapeAndClose = box->isVisible();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(host.msgBox("Connect to Tech?", ui::MsgBoxButtons::YesNo, ui::MsgBoxIcon::Question, "TAV"),
+              ui::MsgBoxResult::Yes);
+    EXPECT_TRUE(openAfterEscapeAndClose);
+}

@@ -11,8 +11,14 @@ void FakeHost::note(const std::string& entry) {
 }
 
 void FakeHost::realize(ui::Form& f) { note("realize " + f.name()); }
-void FakeHost::destroy(ui::Form& f) { note("destroy " + f.name()); }
-void FakeHost::show(ui::Form& f) { note("show " + f.name()); }
+void FakeHost::destroy(ui::Form& f) {
+    focus_.erase(&f);
+    note("destroy " + f.name());
+}
+void FakeHost::show(ui::Form& f) {
+    if (!focus_.count(&f)) focus_[&f] = ui::FirstFocus(f);
+    note("show " + f.name());
+}
 void FakeHost::hide(ui::Form& f) { note("hide " + f.name()); }
 void FakeHost::formChanged(ui::Form& f) {
     const std::string entry = f.name() + ": " + f.caption();
@@ -68,6 +74,15 @@ void FakeHost::endProcess(int code) {
 
 void FakeHost::click(ui::Control& c) {
     ui::app().dispatch([&c] { if (c.Click) c.Click(); });
+}
+
+void FakeHost::pressKey(ui::Form& f, ui::Key key) {
+    ui::Perform(ui::OnKey(f, focused(f), key), [this](ui::Control& c) { focus(c); });
+}
+
+ui::Control* FakeHost::focused(const ui::Form& f) const {
+    auto it = focus_.find(&f);
+    return it == focus_.end() ? nullptr : it->second;
 }
 
 void FakeHost::tick(ui::Timer& t, int times) {

@@ -3,10 +3,12 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ui/host.h"
+#include "ui/keyboard.h"
 
 namespace fakes {
 
@@ -53,6 +55,11 @@ public:
     void tick(ui::Timer& t, int times = 1);
     // A tray icon callback with a mouse message code, as the window system delivers it.
     void trayCallback(int messageCode);
+    // A key pressed in a window: what the window model decides, carried out as a host does.
+    void pressKey(ui::Form& f, ui::Key key);
+    // The control that has the focus in a window (the first tab stop once it is shown), or null.
+    ui::Control* focused(const ui::Form& f) const;
+    void focus(ui::Control& c) { focus_[&c.form()] = &c; }
 
     float screenW = 1024 * 15.0f, screenH = 768 * 15.0f, tpp = 15.0f;
 
@@ -72,6 +79,7 @@ public:
 
 private:
     void note(const std::string& entry);
+    std::map<const ui::Form*, ui::Control*> focus_;
 };
 
 }  // namespace fakes

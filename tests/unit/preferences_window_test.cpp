@@ -74,6 +74,22 @@ TEST_F(PreferencesWindow, CancelUnloadsFirstThenSaysNotChanged) {
     EXPECT_FALSE(ui::app().isLoaded<visits::frmPref>());
 }
 
+TEST_F(PreferencesWindow, EscapeCancelsAndReturnSavesFromAnyField) {
+    pref().txtRemindMeDays.userSet("99");
+    host.focus(pref().txtRemindMeDays);
+    host.pressKey(pref(), ui::Key::Escape);
+    EXPECT_FALSE(ui::app().isLoaded<visits::frmPref>());
+    EXPECT_EQ(modGlobal::iRemindMeIn, 7);
+    open();
+    pref().txtRemindMeDays.userSet("12");
+    host.focus(pref().dtLastVisit);
+    host.pressKey(pref(), ui::Key::Return);
+    EXPECT_EQ(modGlobal::iRemindMeIn, 12);
+    ASSERT_EQ(host.msgBoxes.size(), 2u);
+    EXPECT_EQ(host.msgBoxes[0].text, "Settings NOT Changed.");
+    EXPECT_EQ(host.msgBoxes[1].text, "Settings Saved.");
+}
+
 TEST_F(PreferencesWindow, TheCloseBoxDiscardsSilently) {
     pref().txtRemindMeDays.userSet("99");
     os.files.writes = 0;

@@ -14,6 +14,7 @@
 #include "ui/application.h"
 #include "ui/timer_menu.h"
 #include "ui/win32/win32_chart.h"
+#include "ui/win32/win32_form_window.h"
 #include "ui/win32/win32_host.h"
 #include "ui/win32/win32_pictures.h"
 
@@ -279,6 +280,75 @@ TEST_F(Win32HostTest, TabOrderFollowsTheTabIndex) {
     for (int i = 0; i < 3 && h; ++i, h = GetNextDlgTabItem(form, h, FALSE)) order.push_back(h);
     EXPECT_EQ(order, (std::vector<HWND>{childOf(f.cmdA), childOf(f.cmdB), childOf(f.cmdC)}));
     EXPECT_EQ(GetNextDlgTabItem(form, childOf(f.cmdA), TRUE), childOf(f.cmdC));  // Shift+Tab wraps
+}
+
+// The keys the window model decides reach it through the message loop, and what it decides is
+// what the window does; typing and Return in a multi-line box stay the box's own.
+class frmKeys : public ui::Form {
+public:
+    static constexpr const char* kName = "frmKeys";
+    frmKeys() : ui::Form(kName) {
+        clientWidth = 6000;
+        clientHeight = 4500;
+        int tab = 0;
+        for (ui::Control* c : std::initializer_list<ui::Control*>{&txtName, &optA, &optB, &txtMsg, &cmdSend, &cmdClose}) {
+            c->tabIndex = tab++;
+        }
+        cmdSend.isDefault = true;
+        cmdClose.isCancel = true;
+        optA.Click = [this] { events.push_back("optA"); };
+        optB.Click = [this] { events.push_back("optB"); };
+        cmdSend.Click = [this] { events.push_back("cmdSend"); };
+        cmdClose.Click = [this] { events.push_back("cmdClose"); };
+    }
+    ui::TextBox txtName{*this, "txtName", {300, 300, 2400, 330}, "", false};
+    ui::Frame fraChoice{*this, "fraChoice", {300, 700, 2400, 800}, ""};
+    ui::OptionButton optA{*this, "optA", {60, 60, 2200, 315}, "Remote", &fraChoice};
+    ui::OptionButton optB{*this, "optB", {60, 400, 2200, 315}, "Store", &fraChoice};
+    ui::TextBox txtMsg{*this, "txtMsg", {300, 1600, 2400, 1200}, "", true};
+    ui::Button cmdSend{*this, "cmdSend", {300, 3000, 1200, 400}, "Send"};
+    ui::Button cmdClose{*this, "cmdClose", {1600, 3000, 1200, 400}, "Close"};
+    std::vector<std::string> events;
+};
+
+TEST_F(Win32HostTest, KeysFollowTheWindowModel) {
+    frmKeys& f = application.form<frmKeys>();
+    f.Show();
+    HWND form = ui::win32::Win32Host::windowOf(f);
+    SetForegroundWindow(form);
+    SetActiveWindow(form);
+    host.doEvents();
+    auto hwnd = [](const ui::Control& c) { return ui::win32::CwOf(c)->hwnd; };
+    auto key = [&](WPARAM vk) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, vk, 1);
+        PostMessageW(GetFocus(), WM_KEYUP, vk, 0xC0000001);
+        host.doEvents();
+    };
+    auto type = [&](wchar_t ch) {
+        PostMessageW(GetFocus(), WM_CHAR, ch, 1);
+        host.doEvents();
+    };
+    ASSERT_EQ(GetFocus(), hwnd(f.txtName));
+    key(VK_TAB);
+    EXPECT_EQ(GetFocus(), hwnd(f.optA)) << "the group with none selected is reached at its first option";
+    EXPECT_FALSE(f.optA.value()) << "taking the focus chooses nothing";
+    key(VK_DOWN);
+    EXPECT_EQ(GetFocus(), hwnd(f.optB));
+    EXPECT_TRUE(f.optB.value());
+    EXPECT_EQ(SendMessageW(hwnd(f.optB), BM_GETCHECK, 0, 0), BST_CHECKED);
+    key(VK_TAB);
+    EXPECT_EQ(GetFocus(), hwnd(f.txtMsg));
+    type(L'a');
+    key(VK_RETURN);  // a new line, not Send
+    key(VK_TAB);     // leaves the message, typing no tab
+    EXPECT_EQ(f.txtMsg.text(), "a\r\n");
+    EXPECT_EQ(GetFocus(), hwnd(f.cmdSend));
+    key(VK_RETURN);  // the focused button
+    f.txtName.userSet("");
+    SetFocus(hwnd(f.txtName));
+    key(VK_RETURN);  // in the name: the default button
+    key(VK_ESCAPE);
+    EXPECT_EQ(f.events, (std::vector<std::string>{"optB", "cmdSend", "cmdSend", "cmdClose"}));
 }
 
 TEST_F(Win32HostTest, UserActionsReachTheHandlersAndModelChangesReachTheControls) {

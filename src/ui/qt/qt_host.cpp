@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include "ui/application.h"
 #include "ui/trace.h"
 #include "ui/qt/caption_label.h"
+#include "ui/qt/key_relay.h"
 #include "ui/qt/qt_widgets.h"
 
 namespace ui::qt {
@@ -68,6 +71,20 @@ namespace {
 QString TipOf(const TrayIcon& record) {
     return QString::fromLatin1(record.szTip, static_cast<int>(strnlen(record.szTip, sizeof record.szTip)));
 }
+
+// A Yes/No question as a Windows message box asks it: answered by Yes or No only. Qt's box would
+// take Escape or the close box as No, which after "Connect to Tech" opened the contact window.
+class QuestionBox : public QMessageBox {
+public:
+    QuestionBox() { setWindowFlag(Qt::WindowCloseButtonHint, false); }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) return e->accept();
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
 
 Qt::Alignment ToQt(Alignment a) {
     switch (a) {
@@ -128,8 +145,9 @@ void QtHost::realize(Form& f) {
 
     // Graphical controls (shapes, lines, pictures) lie beneath the others, in creation order.
     std::vector<QWidget*> beneath;
-    std::vector<std::pair<int, QWidget*>> tabStops;
     std::vector<Timer*> timers;
+    auto* keys = new KeyRelay(f, w);
+    keys->watch(w, nullptr);
     for (Control* c : f.controls()) {
         QWidget* parent = c->container() && c->container()->kind() == ControlKind::Frame ? widgetOf(*c->container()) : w;
         QWidget* cw = nullptr;
@@ -147,12 +165,9 @@ void QtHost::realize(Form& f) {
             case ControlKind::Button: {
                 auto* b = new QPushButton(parent);
                 auto* button = static_cast<Button*>(c);
-                b->setDefault(button->isDefault);
-                b->setAutoDefault(true);
+                // Return and Escape reach the window model, which picks the button they press.
+                b->setAutoDefault(false);
                 connect(b, &QPushButton::clicked, this, [button] { app().dispatch([button] { if (button->Click) button->Click(); }); });
-                if (button->isCancel) {
-                    b->setShortcut(QKeySequence(Qt::Key_Escape));
-                }
                 cw = b;
                 break;
             }
@@ -285,16 +300,21 @@ void QtHost::realize(Form& f) {
             cw->installEventFilter(relay);
             cw->setMouseTracking(static_cast<bool>(c->MouseMove));
         }
-        if (c->tabIndex >= 0) tabStops.emplace_back(c->tabIndex, cw);
-        else if (c->kind() != ControlKind::TextBox && c->kind() != ControlKind::DatePicker) cw->setFocusPolicy(Qt::NoFocus);
+        if (c->tabIndex >= 0 || c->kind() == ControlKind::TextBox || c->kind() == ControlKind::DatePicker) {
+            keys->watch(cw, c);
+        } else {
+            cw->setFocusPolicy(Qt::NoFocus);
+        }
         applyControl(*c);
     }
     for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) (*it)->lower();
     w->timers = std::make_unique<TimerSchedule>(timers);
     connect(&w->baseTimer, &QTimer::timeout, w, [w] { w->timers->tick(); });
     w->applyTimers();
-    std::sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 1; i < tabStops.size(); ++i) QWidget::setTabOrder(tabStops[i - 1].second, tabStops[i].second);
+    // Tab itself goes through the model (KeyRelay); Qt's chain in the same order keeps the
+    // focus a click or the window system moves in step with it.
+    const std::vector<Control*> order = TabOrder(f);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(widgetOf(*order[i - 1]), widgetOf(*order[i]));
 }
 
 void QtHost::applyControl(Control& c) {
@@ -427,6 +447,10 @@ void QtHost::show(Form& f) {
         case WindowState::Maximized: w->showMaximized(); break;
         case WindowState::Normal: w->showNormal(); break;
     }
+    // The first tab stop has the focus in a window that has not had it yet.
+    if (!w->focusWidget()) {
+        if (Control* first = FirstFocus(f)) widgetOf(*first)->setFocus(Qt::TabFocusReason);
+    }
     // Showing brings the window forward; taking the focus is setForeground's job.
     w->raise();
     if (foregroundOnShow_.erase(&f) > 0) w->activateWindow();
@@ -477,7 +501,10 @@ void QtHost::refresh(Form& f) {
 }
 
 MsgBoxResult QtHost::msgBox(const std::string& text, MsgBoxButtons buttons, MsgBoxIcon icon, const std::string& title) {
-    QMessageBox box;
+    std::unique_ptr<QMessageBox> owned;
+    if (buttons == MsgBoxButtons::YesNo) owned = std::make_unique<QuestionBox>();
+    else owned = std::make_unique<QMessageBox>();
+    QMessageBox& box = *owned;
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     switch (icon) {

@@ -80,7 +80,6 @@ void Win32Host::realize(Form& f) {
 
     int nextId = kFirstControlId;
     std::vector<Timer*> timers;
-    std::vector<std::pair<int, HWND>> tabStops;
     for (Control* c : f.controls()) {
         if (c->kind() == ControlKind::Menu) continue;  // menus are built when they pop up
         if (c->kind() == ControlKind::Timer) {
@@ -128,24 +127,23 @@ void Win32Host::realize(Form& f) {
                                        cw->rect.bottom - cw->rect.top, hwnd,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(cw->id)), instance_,
                                        c->kind() == ControlKind::Chart ? static_cast<void*>(c) : nullptr);
-            if (cw->hwnd) {
-                SendMessageW(cw->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(c->font)), FALSE);
-                if (c->tabIndex >= 0) tabStops.emplace_back(c->tabIndex, cw->hwnd);
-            }
+            if (cw->hwnd) SendMessageW(cw->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(c->font)), FALSE);
         }
         fw->controls.push_back(std::move(cw));
         applyControl(*c);
     }
-    // The dialog manager walks the children in z-order: put the tab stops first, in tab order.
-    std::stable_sort(tabStops.begin(), tabStops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Tab goes through the window model; the children's z-order and groups follow the same tab
+    // order, for what the dialog manager still does (the default button's look) and for
+    // accessibility tools, which walk the children in z-order.
     HWND after = HWND_TOP;
     const Control* previous = nullptr;
-    for (const auto& [index, child] : tabStops) {
+    for (Control* c : TabOrder(f)) {
+        HWND child = CwOf(*c) ? CwOf(*c)->hwnd : nullptr;
+        if (!child) continue;
         SetWindowPos(child, after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         after = child;
-        // The option buttons of one container form a group, in which the arrow keys move; every
-        // other control starts a group of its own.
-        const Control* c = fw->byId[GetDlgCtrlID(child)];
+        // The option buttons of one container form a group; every other control starts a group
+        // of its own.
         const bool sameGroup = previous && c->kind() == ControlKind::OptionButton &&
                                previous->kind() == ControlKind::OptionButton && previous->container() == c->container();
         if (!sameGroup) SetWindowLongPtrW(child, GWL_STYLE, GetWindowLongPtrW(child, GWL_STYLE) | WS_GROUP);

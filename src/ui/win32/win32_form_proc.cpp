@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/win32/text_win32.h"
@@ -129,28 +130,23 @@ Control* ControlOfHwnd(FormWindow& fw, HWND h) {
     return nullptr;
 }
 
-bool IsPushButton(FormWindow& fw, HWND h) {
-    Control* c = h ? ControlOfHwnd(fw, h) : nullptr;
-    return c && c->kind() == ControlKind::Button;
-}
-
-Button* FindButton(FormWindow& fw, bool cancel) {
-    for (Control* c : fw.form->controls()) {
-        if (c->kind() != ControlKind::Button || !c->hostData || !c->enabled() || !Shown(*c)) continue;
-        auto* b = static_cast<Button*>(c);
-        if (cancel ? b->isCancel : b->isDefault) return b;
+// The control that has the focus, also when a window inside it has it (a date picker's edit).
+Control* FocusedControl(FormWindow& fw) {
+    for (HWND h = GetFocus(); h && h != fw.hwnd; h = GetParent(h)) {
+        if (Control* c = ControlOfHwnd(fw, h)) return c;
     }
     return nullptr;
 }
 
-// The focused button is the default one while it has the focus; otherwise the form's default button.
+// The button Return would press is drawn as the default one: the focused button, else the form's
+// default button.
 void UpdateDefaultButton(FormWindow& fw) {
-    HWND focus = GetFocus();
-    const bool focusIsButton = IsPushButton(fw, focus);
+    const KeyOutcome onReturn = OnKey(*fw.form, FocusedControl(fw), Key::Return);
+    const Control* pressed = onReturn.act == KeyOutcome::Act::Press ? onReturn.target : nullptr;
     for (Control* c : fw.form->controls()) {
         if (c->kind() != ControlKind::Button || !c->hostData) continue;
         HWND h = CwOf(*c)->hwnd;
-        const bool def = focusIsButton ? h == focus : static_cast<Button*>(c)->isDefault;
+        const bool def = c == pressed;
         const LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
         const bool isDef = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         if (def != isDef) SendMessageW(h, BM_SETSTYLE, def ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
@@ -162,28 +158,35 @@ void ClickButton(Button* b) {
     app().dispatch([b] { if (b->Click) b->Click(); });
 }
 
-HWND FirstTabStop(FormWindow& fw) { return GetNextDlgTabItem(fw.hwnd, nullptr, FALSE); }
+HWND FirstTabStop(FormWindow& fw) {
+    Control* first = FirstFocus(*fw.form);
+    return first && first->hostData ? CwOf(*first)->hwnd : nullptr;
+}
 
 void FocusControl(FormWindow& fw, HWND next) {
     if (!next) return;
+    // A radio button that takes the focus reports a click (BN_CLICKED): moving the focus onto
+    // an option must not choose it.
+    fw.focusing = true;
     SetFocus(next);
+    fw.focusing = false;
     wchar_t cls[16] = {};
     GetClassNameW(next, cls, 16);
     if (lstrcmpiW(cls, L"Edit") == 0) SendMessageW(next, EM_SETSEL, 0, -1);
     UpdateDefaultButton(fw);
 }
 
+bool PerformKey(FormWindow& fw, Key key) {
+    return Perform(OnKey(*fw.form, FocusedControl(fw), key), [&fw](Control& target) {
+        if (target.hostData) FocusControl(fw, CwOf(target)->hwnd);
+    });
+}
+
 void OnCommand(FormWindow& fw, WPARAM wp, LPARAM lp) {
     const int id = LOWORD(wp);
     const int code = HIWORD(wp);
     if (id == IDOK || id == IDCANCEL) {  // Enter and Escape from the dialog manager
-        if (id == IDCANCEL) {
-            ClickButton(FindButton(fw, true));
-            return;
-        }
-        HWND focus = GetFocus();
-        if (IsPushButton(fw, focus)) ClickButton(static_cast<Button*>(ControlOfHwnd(fw, focus)));
-        else ClickButton(FindButton(fw, false));
+        PerformKey(fw, id == IDOK ? Key::Return : Key::Escape);
         return;
     }
     auto it = fw.byId.find(id);
@@ -205,7 +208,7 @@ void OnCommand(FormWindow& fw, WPARAM wp, LPARAM lp) {
             }
             break;
         case ControlKind::OptionButton:
-            if (code == BN_CLICKED) {
+            if (code == BN_CLICKED && !fw.focusing) {
                 auto* opt = static_cast<OptionButton*>(c);
                 app().dispatch([opt] { opt->userSelect(); });
             }
@@ -236,6 +239,23 @@ void OnNotify(FormWindow& fw, const NMHDR* hdr) {
 }
 
 }  // namespace
+
+bool ModelKeyDown(FormWindow& fw, WPARAM virtualKey) {
+    const bool shift = GetKeyState(VK_SHIFT) & 0x8000;
+    if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+    std::optional<Key> key;
+    switch (virtualKey) {
+        case VK_TAB: key = shift ? Key::ShiftTab : Key::Tab; break;
+        case VK_ESCAPE: key = Key::Escape; break;
+        case VK_LEFT: if (!shift) key = Key::Left; break;
+        case VK_UP: if (!shift) key = Key::Up; break;
+        case VK_RIGHT: if (!shift) key = Key::Right; break;
+        case VK_DOWN: if (!shift) key = Key::Down; break;
+        case VK_RETURN: if (!shift) key = Key::Return; break;
+        default: break;
+    }
+    return key && PerformKey(fw, *key);
+}
 
 void ReportGeometry(FormWindow& fw) {
     if (!fw.ready || IsIconic(fw.hwnd)) return;
@@ -328,15 +348,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (target) FocusControl(*fw, target);
             return 0;
         }
-        case WM_NEXTDLGCTL: {  // Tab and Shift+Tab from the dialog manager
-            HWND next = lp ? reinterpret_cast<HWND>(wp) : GetNextDlgTabItem(hwnd, GetFocus(), wp != 0);
-            FocusControl(*fw, next);
+        case WM_NEXTDLGCTL:  // a control to focus, or the next or previous tab stop
+            if (lp) FocusControl(*fw, reinterpret_cast<HWND>(wp));
+            else PerformKey(*fw, wp ? Key::ShiftTab : Key::Tab);
             return 0;
-        }
         case DM_GETDEFID: {
-            HWND focus = GetFocus();
-            Control* c = IsPushButton(*fw, focus) ? ControlOfHwnd(*fw, focus) : FindButton(*fw, false);
-            return c ? MAKELRESULT(CwOf(*c)->id, DC_HASDEFID) : 0;
+            const KeyOutcome onReturn = OnKey(*f, FocusedControl(*fw), Key::Return);
+            return onReturn.act == KeyOutcome::Act::Press && onReturn.target->hostData
+                       ? MAKELRESULT(CwOf(*onReturn.target)->id, DC_HASDEFID)
+                       : 0;
         }
         case WM_COMMAND:
             OnCommand(*fw, wp, lp);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/keyboard.h"
 #include "ui/timer_schedule.h"
 #include "ui/win32/win32_host.h"
 
@@ -45,6 +46,7 @@ struct FormWindow {
     HWND lastFocus = nullptr;
     bool ready = false;     // creation finished: geometry and state changes are reported
     bool applying = false;  // the host itself is changing a control: no user events
+    bool focusing = false;  // the host is moving the focus (an option button taking it is no click)
 
     ~FormWindow() {
         if (layer) DeleteObject(layer);
@@ -66,14 +68,6 @@ inline bool IsPainted(ControlKind k) {
 }
 
 inline bool IsLayer(ControlKind k) { return k == ControlKind::Image || k == ControlKind::Line || k == ControlKind::Shape; }
-
-// Shown unless the control or one of its frames is hidden.
-inline bool Shown(const Control& c) {
-    for (const Control* p = &c; p; p = p->container()) {
-        if (!p->visible()) return false;
-    }
-    return true;
-}
 
 inline std::wstring WindowText(HWND h) {
     const int n = GetWindowTextLengthW(h);

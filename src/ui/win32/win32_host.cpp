@@ -185,12 +185,14 @@ MsgBoxResult Win32Host::msgBox(const std::string& text, MsgBoxButtons buttons, M
     }
 }
 
-// Keyboard messages of a form go through the dialog manager first (Tab, Shift+Tab, Enter, Escape).
+// Keyboard messages of a form go to the window model first (Tab, Shift+Tab, arrows, Enter,
+// Escape), then to the dialog manager (Space on a button, the default button's look).
 void Win32Host::pump(MSG& m) {
     if (m.message >= WM_KEYFIRST && m.message <= WM_KEYLAST && m.hwnd) {
         HWND root = GetAncestor(m.hwnd, GA_ROOT);
-        if (IsFormWindow(root) && IsDialogMessageW(root, &m)) {
-            return;
+        if (IsFormWindow(root)) {
+            if (m.message == WM_KEYDOWN && ModelKeyDown(*FromHwnd(root), m.wParam)) return;
+            if (IsDialogMessageW(root, &m)) return;
         }
     }
     TranslateMessage(&m);
