@@ -275,6 +275,23 @@ class Program(Driver):
     def key(self, *names):
         self.display.xdotool("key", "--delay", "50", *names)
 
+    def focus_window(self, title):
+        """Gives a window the keyboard focus, as a window manager does when it opens."""
+        self.display.xdotool("windowfocus", "--sync", str(self.shown_window(title)))
+
+    def answer_with_key(self, key):
+        self.answer_message_box(key)
+
+    def press_in_message_box(self, key):
+        """One key press in the open message box, which may stay open."""
+        box = wait_for(self.message_boxes, 10)
+        assert box, "no message box appeared"
+        self.display.xdotool("windowfocus", "--sync", str(box[0]))
+        self.display.xdotool("key", key)
+
+    def message_box_shown(self):
+        return bool(self.message_boxes())
+
     def answer(self, button="OK"):
         # OK and Yes are the default buttons; No is pressed by its mnemonic.
         self.answer_message_box({"OK": "Return", "Yes": "Return", "No": "alt+n"}[button])
@@ -292,12 +309,12 @@ class Program(Driver):
         return path
 
     def step_date(self, title, rect, section, key):
-        # A click on the picker's left edge puts the cursor in its first section; Tab moves on
-        # to the next section of a date field.
+        # A click on the picker's left edge puts the cursor in its first field; Right moves on
+        # to the next field, as in a Windows date picker.
         x, y, _, h = rect
         self.click(self.shown_window(title), x + 60, y + h / 2)
         time.sleep(0.2)
-        self.key(*(["Tab"] * section), key)
+        self.key(*(["Right"] * section), key)
 
     def stop(self):
         for proc in self.processes:

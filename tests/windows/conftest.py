@@ -185,6 +185,37 @@ class Program(Driver):
     def answer(self, button="OK"):
         self.answer_message_box({"OK": "OK", "Yes": "&Yes", "No": "&No"}[button])
 
+    # -- the keyboard: Wine gives the X focus to the window it activates --
+    @staticmethod
+    def focus_window(title):
+        """Gives a window the keyboard focus, as the window manager does when it opens."""
+        found = wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                                                capture_output=True, text=True).stdout.split(), 10)
+        assert found, f"no window {title!r}"
+        xdotool("windowfocus", "--sync", found[0])
+        time.sleep(0.3)
+
+    @staticmethod
+    def message_box_shown(title="TAVDashboard"):
+        return bool(probe("find", "#32770", title)[1].get("hwnd"))
+
+    def press_in_message_box(self, key, title="TAVDashboard"):
+        """One key press in the open message box (active as Wine shows it), which may stay open."""
+        assert wait_for(lambda: self.message_box_shown(title), 15), "no message box appeared"
+        time.sleep(0.3)
+        xdotool("key", key)
+
+    def answer_with_key(self, key, title="TAVDashboard"):
+        box = wait_for(lambda: probe("find", "#32770", title)[1].get("hwnd"), 15)
+        assert box, "no message box appeared"
+        # A box just shown may not take keys yet: press again while it stays.
+        for _ in range(5):
+            time.sleep(0.3)
+            xdotool("key", key)
+            if wait_for(lambda: probe("find", "#32770", title)[1].get("hwnd") != box, 1.5):
+                return
+        raise AssertionError("the message box stayed open")
+
     @staticmethod
     def put_stub(path):
         """A stand-in program (tav_stub_program.exe): writes "<its path>.ran" when it runs."""

@@ -212,7 +212,7 @@ void QtHost::realize(Form& f) {
                 break;
             }
             case ControlKind::DatePicker: {
-                auto* e = new QDateEdit(parent);
+                auto* e = new DatePickerWidget(parent);
                 e->setCalendarPopup(true);
                 if (platform::Clock* clock = platform::services().clock) {
                     e->setDisplayFormat(QtDatePicture(clock->shortDateFormat()));

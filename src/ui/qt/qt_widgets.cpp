@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -18,6 +19,19 @@ QFont ToQFont(const Font& f) {
     q.setBold(f.bold);
     q.setUnderline(f.underline);
     return q;
+}
+
+void DatePickerWidget::keyPressEvent(QKeyEvent* e) {
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right)) {
+        const int field = currentSectionIndex() + (e->key() == Qt::Key_Right ? 1 : -1);
+        if (field >= 0 && field < sectionCount()) {
+            setCurrentSectionIndex(field);
+            lineEdit()->setSelection(lineEdit()->cursorPosition(), static_cast<int>(sectionText(currentSection()).size()));
+        }
+        return e->accept();
+    }
+    QDateEdit::keyPressEvent(e);
 }
 
 QPixmap LoadPicture(const std::string& name) { return QPixmap(":/assets/" + QString::fromStdString(name)); }

@@ -1,5 +1,7 @@
 // The Qt widgets that stand for forms and for the controls that Qt has no widget for.
 #pragma once
+#include <QDateEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QImage>
 #include <QPixmap>
@@ -25,6 +27,17 @@ public:
 
 protected:
     bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
+// A date picker whose Left and Right keys move between the day, month and year fields, as a
+// Windows date picker's do (a Qt date edit moves its caret a character, and walks its fields with
+// Tab, which here leaves the picker). The field it moves to is selected, so typing replaces it.
+class DatePickerWidget : public QDateEdit {
+public:
+    using QDateEdit::QDateEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A form's top-level window: paints the background picture and turns window-system

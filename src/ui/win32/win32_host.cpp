@@ -176,7 +176,13 @@ MsgBoxResult Win32Host::msgBox(const std::string& text, MsgBoxButtons buttons, M
     HWND owner = GetActiveWindow();
     if (!IsFormWindow(owner)) owner = nullptr;
     if (!owner) flags |= MB_TASKMODAL;
-    switch (MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), flags)) {
+    // A Yes/No box is answered by Yes or No only: Windows ignores Escape there, but Wine's box
+    // ends on Escape with Cancel, which would count as No; such a box is asked again.
+    int answer = 0;
+    do {
+        answer = MessageBoxW(owner, Widen(text).c_str(), Widen(title).c_str(), flags);
+    } while (buttons == MsgBoxButtons::YesNo && answer == IDCANCEL);
+    switch (answer) {
         case IDOK: return MsgBoxResult::OK;
         case IDYES: return MsgBoxResult::Yes;
         case IDNO: return MsgBoxResult::No;
