@@ -1,6 +1,7 @@
 // The hidden window that owns the tray icon and receives its mouse messages.
 #pragma once
 #include "ui/form.h"
+#include "ui/tray_codes.h"
 
 namespace app {
 
@@ -16,9 +17,9 @@ public:
 };
 
 // Tray icon mouse message codes.
-inline constexpr int32_t WM_LBUTTONUP = 0x202;
-inline constexpr int32_t WM_LBUTTONDBLCLK = 0x203;
-inline constexpr int32_t WM_RBUTTONUP = 0x205;
+inline constexpr int32_t WM_LBUTTONUP = ui::kTrayLeftButtonUp;
+inline constexpr int32_t WM_LBUTTONDBLCLK = ui::kTrayLeftDoubleClick;
+inline constexpr int32_t WM_RBUTTONUP = ui::kTrayRightButtonUp;
 
 // The mouse message code carried by the x coordinate of a tray callback, in twips.
 int32_t TrayMessageCode(float x, float twipsPerPixel);

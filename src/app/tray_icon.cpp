@@ -12,7 +12,7 @@ namespace modsystray {
 
 namespace {
 constexpr uint32_t NIF_MESSAGE = 1, NIF_ICON = 2, NIF_TIP = 4;
-constexpr uint32_t WM_MOUSEMOVE = 0x200;
+constexpr uint32_t WM_MOUSEMOVE = ui::kTrayCallbackMessage;
 constexpr uint32_t kRecordSize = 88;  // the record's size with a 64-character tip
 constexpr char kTip[] = "TAV Dashboard";
 }  // namespace

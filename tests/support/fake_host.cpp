@@ -1,6 +1,7 @@
 #include "support/fake_host.h"
 
 #include "ui/application.h"
+#include "ui/tray_codes.h"
 #include "ui/form.h"
 
 namespace fakes {
@@ -93,7 +94,7 @@ void FakeHost::trayCallback(int messageCode) {
     ui::Form* owner = nullptr;
     for (const TrayCall& call : trayCalls) owner = call.record.owner;
     if (!owner) return;
-    const float x = static_cast<float>(messageCode) * tpp;
+    const float x = ui::TrayCallbackX(messageCode, tpp);
     ui::app().dispatch([owner, x] { owner->Form_MouseMove(0, 0, x, 0); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/fake_host.h"
 #include "ui/application.h"
+#include "ui/mouse_events.h"
 #include "ui/timer_menu.h"
 
 namespace {
@@ -90,6 +91,56 @@ TEST_F(WindowModel, HandlerErrorsDoNotEscape) {
     application.dispatch([] { throw std::runtime_error("broken"); });
     application.dispatch([&] { after = true; });
     EXPECT_TRUE(after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MouseSequence, RaisesTheEventsOfAWindowsProgramInOrder) {
+    using ui::MouseEvent;
+    using ui::MouseInput;
+    using Events = std::vector<MouseEvent>;
+    const Events click{MouseEvent::MouseUp, MouseEvent::Click};
+    const Events up{MouseEvent::MouseUp};
+    const Events down{MouseEvent::MouseDown};
+    struct Step {
+        MouseInput input;
+        int16_t button;
+        bool inside;
+        Events raised;
+    };
+    struct Case {
+        const char* name;
+        bool raisesClick;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a click", true, {{MouseInput::Press, ui::kLeftButton, true, down}, {MouseInput::Release, ui::kLeftButton, true, click}}},
+        {"a double-click, then a click", true,
+         {{MouseInput::Press, ui::kLeftButton, true, down},
+          {MouseInput::Release, ui::kLeftButton, true, click},
+          {MouseInput::DoublePress, ui::kLeftButton, true, {MouseEvent::DblClick}},
+          {MouseInput::Release, ui::kLeftButton, true, up},
+          {MouseInput::Press, ui::kLeftButton, true, down},
+          {MouseInput::Release, ui::kLeftButton, true, click}}},
+        {"released outside", true, {{MouseInput::Press, ui::kLeftButton, true, down}, {MouseInput::Release, ui::kLeftButton, false, up}}},
+        {"the right button", true,
+         {{MouseInput::Press, ui::kRightButton, true, down},
+          {MouseInput::Release, ui::kRightButton, true, up},
+          {MouseInput::DoublePress, ui::kRightButton, true, down}}},
+        {"a native button raises its own click", false,
+         {{MouseInput::Press, ui::kLeftButton, true, down}, {MouseInput::Release, ui::kLeftButton, true, up}}},
+        {"a move", true, {{MouseInput::Move, 0, true, {MouseEvent::MouseMove}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::MouseSequence sequence;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& s = c.steps[i];
+            EXPECT_EQ(sequence.on(s.input, s.button, s.inside, c.raisesClick), s.raised) << "step " << i;
+        }
+    }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/services.h"
 #include "ui/application.h"
 #include "ui/trace.h"
+#include "ui/tray_codes.h"
 #include "ui/qt/caption_label.h"
 #include "ui/qt/key_relay.h"
 #include "ui/qt/qt_widgets.h"
@@ -571,17 +572,17 @@ void QtHost::createTrayIcon() {
     disconnect(tray_.get(), nullptr, this, nullptr);
     // The icon's mouse messages reach the owner as a mouse move whose x carries the message code.
     connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        int code = 0;
+        int32_t code = 0;
         switch (reason) {
-            case QSystemTrayIcon::Trigger: code = 0x202; break;
-            case QSystemTrayIcon::DoubleClick: code = 0x203; break;
-            case QSystemTrayIcon::Context: code = 0x205; break;
-            case QSystemTrayIcon::MiddleClick: code = 0x208; break;
+            case QSystemTrayIcon::Trigger: code = kTrayLeftButtonUp; break;
+            case QSystemTrayIcon::DoubleClick: code = kTrayLeftDoubleClick; break;
+            case QSystemTrayIcon::Context: code = kTrayRightButtonUp; break;
+            case QSystemTrayIcon::MiddleClick: code = kTrayMiddleButtonUp; break;
             default: return;
         }
         Form* owner = trayRecord_.owner;
         if (!owner) return;
-        const float x = static_cast<float>(code) * tpp_;
+        const float x = TrayCallbackX(code, tpp_);
         app().dispatch([owner, x] { owner->Form_MouseMove(0, 0, x, 0); });
     });
     tray_->show();

@@ -133,32 +133,16 @@ bool MouseRelay::eventFilter(QObject* watched, QEvent* e) {
         t != QEvent::MouseButtonDblClick) {
         return QObject::eventFilter(watched, e);
     }
-    const MouseArgs a = MouseArgsOf(static_cast<QMouseEvent*>(e), t != QEvent::MouseMove, tpp_);
-    // A double-click arrives as press, release, double-click, release. Its events come in the
-    // order a Windows program gets them: MouseDown, MouseUp, Click, DblClick, MouseUp; the
-    // second release is no click of its own.
-    const bool afterDouble = t == QEvent::MouseButtonRelease && afterDouble_;
-    if (t == QEvent::MouseButtonDblClick) afterDouble_ = true;
-    else if (t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonPress) afterDouble_ = false;
+    const auto* me = static_cast<QMouseEvent*>(e);
+    const MouseArgs a = MouseArgsOf(me, t != QEvent::MouseMove, tpp_);
+    const MouseInput input = t == QEvent::MouseMove             ? MouseInput::Move
+                             : t == QEvent::MouseButtonPress    ? MouseInput::Press
+                             : t == QEvent::MouseButtonDblClick ? MouseInput::DoublePress
+                                                                : MouseInput::Release;
+    const bool inside = static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint());
+    const std::vector<MouseEvent> events = sequence_.on(input, a.button, inside, clicks_);
     Control* c = &control_;
-    const bool clicks = clicks_;
-    app().dispatch([=] {
-        switch (t) {
-            case QEvent::MouseButtonPress:
-                if (c->MouseDown) c->MouseDown(a.button, a.shift, a.x, a.y);
-                break;
-            case QEvent::MouseMove:
-                if (c->MouseMove) c->MouseMove(a.button, a.shift, a.x, a.y);
-                break;
-            case QEvent::MouseButtonRelease:
-                if (c->MouseUp) c->MouseUp(a.button, a.shift, a.x, a.y);
-                if (clicks && !afterDouble && a.button == kLeftButton && c->Click) c->Click();
-                break;
-            default:
-                if (c->DblClick) c->DblClick();
-                break;
-        }
-    });
+    app().dispatch([c, events, a] { Raise(*c, events, a); });
     return false;
 }
 

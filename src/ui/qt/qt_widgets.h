@@ -12,6 +12,7 @@
 
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/mouse_events.h"
 #include "ui/qt/converted_parts.h"
 #include "ui/timer_schedule.h"
 
@@ -74,16 +75,12 @@ private:
     float tpp_;
 };
 
-// A mouse event as the handlers receive it: button and shift codes, position in twips.
-struct MouseArgs {
-    int16_t button = 0, shift = 0;
-    float x = 0, y = 0;
-};
 // singleButton: the button that changed (press, release), else the buttons held (move).
 MouseArgs MouseArgsOf(const QMouseEvent* me, bool singleButton, float twipsPerPixel);
 
 // Turns mouse input on a control into its MouseDown/MouseMove/MouseUp, Click and DblClick
-// events, with positions in twips inside the control.
+// events (the window model's MouseSequence orders them), with positions in twips inside the
+// control.
 class MouseRelay : public QObject {
 public:
     MouseRelay(Control& c, float twipsPerPixel, bool clicks);
@@ -95,7 +92,7 @@ private:
     Control& control_;
     float tpp_;
     bool clicks_;
-    bool afterDouble_ = false;  // the next release ends a double-click
+    MouseSequence sequence_;
 };
 
 class LineWidget : public QWidget {

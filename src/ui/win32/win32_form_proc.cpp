@@ -9,6 +9,8 @@
 
 #include "platform/win32/text_win32.h"
 #include "ui/application.h"
+#include "ui/mouse_events.h"
+#include "ui/tray_codes.h"
 #include "ui/win32/win32_form_paint.h"
 #include "ui/win32/win32_form_window.h"
 
@@ -51,38 +53,18 @@ Control* HitTest(FormWindow& fw, POINT pt) {
 
 bool WantsMouse(const Control& c) { return c.MouseDown || c.MouseMove || c.MouseUp || c.Click || c.DblClick; }
 
-// Mouse events on a painted control, in twips relative to the control.
+// Mouse events on a painted control, in twips relative to the control, in the order the window
+// model's MouseSequence gives them.
 void MouseToControl(FormWindow& fw, Control* c, UINT msg, int16_t button, POINT pt) {
-    // A double-click is down, up, double-click, up: its events are MouseDown, MouseUp, Click,
-    // DblClick and MouseUp, as the form designer's controls raise them; the second release
-    // is no click of its own.
-    const bool afterDouble = msg == WM_LBUTTONUP && fw.afterDouble;
-    if (msg == WM_LBUTTONDBLCLK) fw.afterDouble = true;
-    else if (msg == WM_LBUTTONUP || msg == WM_LBUTTONDOWN) fw.afterDouble = false;
+    MouseInput input = MouseInput::Release;
+    if (msg == WM_MOUSEMOVE) input = MouseInput::Move;
+    else if (msg == WM_LBUTTONDBLCLK) input = MouseInput::DoublePress;
+    else if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) input = MouseInput::Press;
     const RECT& r = CwOf(*c)->rect;
-    const float x = static_cast<float>(pt.x - r.left) * fw.host->twipsPerPixelX();
-    const float y = static_cast<float>(pt.y - r.top) * fw.host->twipsPerPixelY();
-    const int16_t shift = ShiftState();
-    const bool inside = PtInRect(&r, pt) != 0;
-    app().dispatch([=] {
-        switch (msg) {
-            case WM_MOUSEMOVE:
-                if (c->MouseMove) c->MouseMove(button, shift, x, y);
-                break;
-            case WM_LBUTTONDOWN:
-            case WM_RBUTTONDOWN:
-            case WM_MBUTTONDOWN:
-                if (c->MouseDown) c->MouseDown(button, shift, x, y);
-                break;
-            case WM_LBUTTONDBLCLK:
-                if (c->DblClick) c->DblClick();
-                break;
-            default:  // button released
-                if (c->MouseUp) c->MouseUp(button, shift, x, y);
-                if (msg == WM_LBUTTONUP && inside && !afterDouble && c->Click) c->Click();
-                break;
-        }
-    });
+    const MouseArgs a{button, ShiftState(), static_cast<float>(pt.x - r.left) * fw.host->twipsPerPixelX(),
+                      static_cast<float>(pt.y - r.top) * fw.host->twipsPerPixelY()};
+    const std::vector<MouseEvent> events = fw.mouse.on(input, button, PtInRect(&r, pt) != 0, true);
+    app().dispatch([c, events, a] { Raise(*c, events, a); });
 }
 
 void OnMouse(FormWindow& fw, UINT msg, WPARAM wp, LPARAM lp) {
@@ -372,7 +354,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             // The tray icon's callback arrives at its owner as a mouse move whose lParam is the
             // mouse message: the form receives it with x = that code in pixels.
             if (host.trayAdded_ && host.trayRecord_.owner == f && host.trayRecord_.uCallbackMessage == WM_MOUSEMOVE) {
-                const float x = static_cast<float>(LOWORD(lp)) * host.twipsPerPixelX();
+                const float x = TrayCallbackX(LOWORD(lp), host.twipsPerPixelX());
                 app().dispatch([f, x] { f->Form_MouseMove(0, 0, x, 0); });
                 return 0;
             }

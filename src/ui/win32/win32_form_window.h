@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/keyboard.h"
+#include "ui/mouse_events.h"
 #include "ui/timer_schedule.h"
 #include "ui/win32/win32_host.h"
 
@@ -42,7 +43,7 @@ struct FormWindow {
     HBITMAP back = nullptr;  // the frame being composed, at client size; kept between paints
     SIZE backSize{};
     Control* captured = nullptr;  // the painted control that got the mouse button press
-    bool afterDouble = false;     // the next left-button release ends a double-click
+    MouseSequence mouse;          // the events of the mouse on the painted controls
     HWND lastFocus = nullptr;
     bool ready = false;     // creation finished: geometry and state changes are reported
     bool applying = false;  // the host itself is changing a control: no user events
