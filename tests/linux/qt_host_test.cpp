@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "ui/application.h"
+#include "ui/chart_layout.h"
 #include "ui/qt/qt_host.h"
 
 namespace {
@@ -255,4 +256,31 @@ TEST_F(QtHostTest, AYesNoQuestionIsAnsweredOnlyByYesOrNo) {
     EXPECT_EQ(host.msgBox("Connect to Tech?", ui::MsgBoxButtons::YesNo, ui::MsgBoxIcon::Question, "TAV"),
               ui::MsgBoxResult::Yes);
     EXPECT_TRUE(openAfterEscapeAndClose);
+}
+
+class frmChart : public ui::Form {
+public:
+    static constexpr const char* kName = "frmChart";
+    frmChart() : ui::Form(kName) {
+        clientWidth = 12300;
+        clientHeight = 2400;
+    }
+    ui::Chart chart{*this, "chart", {60, 60, 11895, 1935}, 60};
+};
+
+// The axis labels show beside the grid's lines: five blocks of text in the strip left of the plot.
+TEST_F(QtHostTest, AChartShowsItsAxisLabels) {
+    frmChart& f = application.form<frmChart>();
+    f.Show();
+    const QImage image = static_cast<QWidget*>(f.chart.hostData)->grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int blocks = 0;
+    bool inBlock = false;
+    for (int y = 0; y < image.height(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < 16; ++x) ink = ink || image.pixel(x, y) != background;
+        if (ink && !inBlock) ++blocks;
+        inBlock = ink;
+    }
+    EXPECT_EQ(blocks, ui::chart::kRows + 1);
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-using ui::win32::ChartPoint;
-
 class frmProbe : public ui::Form {
 public:
     static constexpr const char* kName = "frmProbe";
@@ -120,35 +118,6 @@ TEST(Win32Pictures, EveryPictureOfTheFormsLoadsFromTheResources) {
     for (int size : {16, 32}) EXPECT_NE(ui::win32::LoadIconPicture("tav.png", size), nullptr) << size;
 }
 
-TEST(Win32Chart, RunsGoOldestLeftToNewestRightWithGapsAtEmptyPoints) {
-    const RECT plot{10, 0, 110, 100};  // 100 pixels wide and high
-    using P = std::optional<double>;
-    struct Case {
-        const char* name;
-        std::vector<P> points;
-        std::vector<std::vector<ChartPoint>> runs;
-    };
-    const Case cases[] = {
-        {"all empty", {P{}, P{}, P{}}, {}},
-        {"one run", {P{0}, P{50}, P{100}}, {{{10, 100}, {60, 50}, {110, 0}}}},
-        {"a gap splits the line", {P{25}, P{}, P{75}}, {{{10, 75}}, {{110, 25}}}},
-        {"values outside the range are clamped", {P{-5}, P{}, P{}, P{}, P{150}}, {{{10, 100}}, {{110, 0}}}},
-        {"two runs", {P{}, P{20}, P{40}, P{}, P{60}}, {{{35, 80}, {60, 60}}, {{110, 40}}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto runs = ui::win32::ChartRuns(c.points, 0, 100, plot);
-        ASSERT_EQ(runs.size(), c.runs.size());
-        for (size_t i = 0; i < runs.size(); ++i) {
-            ASSERT_EQ(runs[i].size(), c.runs[i].size());
-            for (size_t j = 0; j < runs[i].size(); ++j) {
-                EXPECT_FLOAT_EQ(runs[i][j].x, c.runs[i][j].x);
-                EXPECT_FLOAT_EQ(runs[i][j].y, c.runs[i][j].y);
-            }
-        }
-    }
-}
-
 class frmChartProbe : public ui::Form {
 public:
     static constexpr const char* kName = "frmChartProbe";
@@ -184,6 +153,27 @@ std::vector<uint32_t> ChartPixels(HWND chart, int& width, int& height) {
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+// The axis labels show beside the grid's lines: five blocks of text in the strip left of the
+// plot (a font the drawing cannot find drew none under Wine).
+TEST_F(Win32HostTest, AChartShowsItsAxisLabels) {
+    frmChartProbe& f = application.form<frmChartProbe>();
+    f.Show();
+    HWND chart = FindWindowExW(ui::win32::Win32Host::windowOf(f), nullptr, L"TAVChart", nullptr);
+    ASSERT_NE(chart, nullptr);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = ChartPixels(chart, width, height);
+    const uint32_t background = pixels[0];
+    int blocks = 0;
+    bool inBlock = false;
+    for (int y = 0; y < height; ++y) {
+        bool ink = false;
+        for (int x = 0; x < 16; ++x) ink = ink || pixels[static_cast<size_t>(y * width + x)] != background;
+        if (ink && !inBlock) ++blocks;
+        inBlock = ink;
+    }
+    EXPECT_EQ(blocks, ui::chart::kRows + 1);
 }
 
 // A change of the points asks for a repaint of every pixel it changes, and on an idle machine

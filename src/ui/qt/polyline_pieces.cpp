@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/chart_layout.h"
+
 namespace ui::qt {
 
 namespace {
 // Segments in a piece: measured fastest for the dashboard's 60-point chart.
 constexpr int kPieceSegments = 4;
 
-// How far a segment's pixels reach beyond the box of its end points: half the pen each side, a
-// square cap's corner a little further, a pixel of antialiasing and one for rounding.
-qreal PixelReach(qreal penWidth) { return std::ceil(std::max<qreal>(1.0, penWidth)) + 2; }
+// How far a segment's pixels reach beyond the box of its end points (the window model's rule).
+qreal PixelReach(qreal penWidth) { return chart::LineReach(static_cast<float>(penWidth)); }
 
 // The pixels that segments from..to of a polyline may change.
 QRect SegmentsBounds(const QPolygonF& points, int from, int to, qreal reach) {

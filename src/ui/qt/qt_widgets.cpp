@@ -177,22 +177,27 @@ ChartWidget::ChartWidget(const Chart& chart, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_OpaquePaintEvent);  // the grid covers every pixel
 }
 
-// The axis labels' width is measured once per size, not for every point of every paint.
-QRectF ChartWidget::plotArea() const {
-    if (area_.isNull() || areaFor_ != size()) {
-        const int labelWidth = fontMetrics().horizontalAdvance("100%") + 6;
-        area_ = QRectF(labelWidth, 6, width() - labelWidth - 6, height() - 12);
+QColor ToQColor(const Color& c) { return QColor(c.r, c.g, c.b); }
+
+QFont ChartWidget::labelFont() const {
+    QFont small = font();
+    small.setPointSizeF(chart::kLabelPoints);
+    return small;
+}
+
+// The axis labels are measured once per size, not for every point of every paint.
+const chart::Box& ChartWidget::plotArea() const {
+    if (areaFor_ != size()) {
+        const QFontMetrics metrics(labelFont());
+        int widest = 0;
+        for (const std::string& label : chart::AxisLabels(chart_.minimum, chart_.maximum)) {
+            widest = std::max(widest, metrics.horizontalAdvance(QString::fromStdString(label)));
+        }
+        area_ = chart::PlotArea(static_cast<float>(width()), static_cast<float>(height()), static_cast<float>(widest),
+                                static_cast<float>(metrics.height()));
         areaFor_ = size();
     }
     return area_;
-}
-
-QPointF ChartWidget::pointAt(int row, double value) const {
-    const QRectF& area = plotArea();
-    const int n = std::max(2, chart_.pointCount());
-    const double span = chart_.maximum - chart_.minimum;
-    const double share = span > 0 ? (std::clamp(value, chart_.minimum, chart_.maximum) - chart_.minimum) / span : 0;
-    return QPointF(area.left() + area.width() * (row - 1) / (n - 1), area.bottom() - area.height() * share);
 }
 
 void ChartWidget::resizeEvent(QResizeEvent*) {
@@ -203,48 +208,44 @@ void ChartWidget::resizeEvent(QResizeEvent*) {
 // The background, grid and axis labels change only with the size, so they are drawn once.
 void ChartWidget::drawGrid() {
     grid_ = QPixmap(size());
-    grid_.fill(QColor(250, 251, 253));
+    grid_.fill(ToQColor(chart::kBackground));
     QPainter p(&grid_);
-    const QRectF area = plotArea();
-    QFont small = font();
-    small.setPointSizeF(7);
-    p.setFont(small);
-    p.setPen(QColor(225, 228, 235));
-    for (int i = 0; i <= 6; ++i) {
-        const double x = area.left() + area.width() * i / 6;
+    const chart::Box& plot = plotArea();
+    const QRectF area(QPointF(plot.left, plot.top), QPointF(plot.right, plot.bottom));
+    p.setFont(labelFont());
+    p.setPen(ToQColor(chart::kGridLine));
+    for (int i = 0; i <= chart::kColumns; ++i) {
+        const qreal x = chart::ColumnX(plot, i);
         p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
     }
-    for (int i = 0; i <= 4; ++i) {
-        const double y = area.bottom() - area.height() * i / 4;
-        p.setPen(QColor(225, 228, 235));
+    const std::vector<std::string> labels = chart::AxisLabels(chart_.minimum, chart_.maximum);
+    const int lineHeight = p.fontMetrics().height();
+    for (int i = 0; i <= chart::kRows; ++i) {
+        const qreal y = chart::RowY(plot, i);
+        p.setPen(ToQColor(chart::kGridLine));
         p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
-        p.setPen(QColor(100, 106, 120));
-        p.drawText(QRectF(0, y - 8, area.left() - 4, 16), Qt::AlignRight | Qt::AlignVCenter,
-                   QString("%1%").arg(25 * i));
+        p.setPen(ToQColor(chart::kLabel));
+        p.drawText(QRectF(0, y - lineHeight, area.left() - 4, 2 * lineHeight), Qt::AlignRight | Qt::AlignVCenter,
+                   QString::fromStdString(labels[static_cast<size_t>(i)]));
     }
-    p.setPen(QColor(170, 176, 190));
+    p.setPen(ToQColor(chart::kBorder));
     p.drawRect(area);
 }
 
 // The chart's filled points as runs: empty points leave gaps instead of being bridged.
 std::vector<QPolygonF> ChartWidget::runs() const {
     std::vector<QPolygonF> result;
-    QPolygonF run;
-    for (int row = 1; row <= chart_.pointCount(); ++row) {
-        if (auto v = chart_.point(row)) {
-            run.append(pointAt(row, *v));
-        } else if (!run.isEmpty()) {
-            result.push_back(std::move(run));
-            run = QPolygonF();
-        }
+    for (const auto& run : chart::Runs(chart_.points(), chart_.minimum, chart_.maximum, plotArea())) {
+        QPolygonF polygon;
+        for (const chart::Point& pt : run) polygon.append(QPointF(pt.x, pt.y));
+        result.push_back(std::move(polygon));
     }
-    if (!run.isEmpty()) result.push_back(std::move(run));
     return result;
 }
 
 QRect ChartWidget::lineBounds() const {
     QRect bounds;
-    for (const QPolygonF& run : runs()) bounds |= PolylineBounds(run, kPenWidth, kDotRadius);
+    for (const QPolygonF& run : runs()) bounds |= PolylineBounds(run, chart::kPenWidth, chart::kDotRadius);
     return bounds;
 }
 
@@ -267,13 +268,13 @@ void ChartWidget::paintEvent(QPaintEvent* e) {
     if (grid_.size() != size()) drawGrid();
     p.drawPixmap(0, 0, grid_);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(kLineColor, kPenWidth));
-    p.setBrush(kLineColor);
+    p.setPen(QPen(ToQColor(chart::kLine), chart::kPenWidth));
+    p.setBrush(ToQColor(chart::kLine));
     QRect line;
     for (const QPolygonF& run : runs()) {
-        if (run.size() == 1) p.drawEllipse(run.front(), kDotRadius, kDotRadius);
+        if (run.size() == 1) p.drawEllipse(run.front(), chart::kDotRadius, chart::kDotRadius);
         else DrawPolylineInPieces(p, run, size(), e->rect());
-        line |= PolylineBounds(run, kPenWidth, kDotRadius);
+        line |= PolylineBounds(run, chart::kPenWidth, chart::kDotRadius);
     }
     // On screen now: the line inside the part just painted, and outside it whatever an earlier
     // paint left there.

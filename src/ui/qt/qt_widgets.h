@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/chart_layout.h"
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/mouse_events.h"
@@ -118,9 +119,9 @@ private:
     const Shape& shape_;
 };
 
-// A line chart of the Chart control's points: oldest left, newest right, 0 to 100, gaps where
-// a point is empty. Drawn with QPainter over a cached grid: it is redrawn every second for
-// weeks, so it must cost next to nothing.
+// A line chart of the Chart control's points, laid out as the window model's chart layout says.
+// Drawn with QPainter over a cached grid: it is redrawn every second for weeks, so it must cost
+// next to nothing.
 class ChartWidget : public QWidget {
 public:
     ChartWidget(const Chart& chart, QWidget* parent);
@@ -132,12 +133,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    static constexpr qreal kPenWidth = 2;
-    static constexpr qreal kDotRadius = 2;
-    static inline const QColor kLineColor{40, 50, 168};
-
-    QRectF plotArea() const;
-    QPointF pointAt(int row, double value) const;
+    QFont labelFont() const;
+    const chart::Box& plotArea() const;
     std::vector<QPolygonF> runs() const;
     QRect lineBounds() const;  // the pixels the line as it is now may cover
     void drawGrid();
@@ -145,8 +142,8 @@ private:
     const Chart& chart_;
     QPixmap grid_;
     QRegion painted_;  // the pixels the line on screen may cover
-    mutable QRectF area_;   // the plot area within the axis labels
-    mutable QSize areaFor_;  // the size it was measured for
+    mutable chart::Box area_;  // the plot area within the axis labels
+    mutable QSize areaFor_;    // the size it was measured for
     bool pending_ = false;
 };
 

@@ -6,18 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+
+#include "platform/win32/text_win32.h"
 
 namespace ui::win32 {
 
 namespace {
 
 constexpr wchar_t kChartClass[] = L"TAVChart";
-constexpr int kYTicks = 5;   // 0, 25, 50, 75, 100
-constexpr int kXTicks = 7;
-constexpr float kPenWidth = 2.0f;
-constexpr float kDotRadius = 2.5f;
 
-Gdiplus::Color Rgb(BYTE r, BYTE g, BYTE b) { return Gdiplus::Color(255, r, g, b); }
+Gdiplus::Color Argb(const Color& c) { return Gdiplus::Color(255, c.r, c.g, c.b); }
 
 // What a chart window keeps between paints: the grid, drawn once per size, and the pixels the
 // line on screen covers, so that a change of the points repaints only the line's band.
@@ -25,54 +24,61 @@ struct ChartWindow {
     const Chart* chart = nullptr;
     HBITMAP grid = nullptr;
     SIZE gridSize{0, 0};
-    RECT plot{0, 0, 0, 0};
+    chart::Box plot;
     HRGN painted = nullptr;  // null: nothing painted yet
 };
 
 ChartWindow* WindowOf(HWND hwnd) { return reinterpret_cast<ChartWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
-// The background, grid and axis labels: they change only with the size.
+// The background, grid and axis labels: they change only with the size. The labels are drawn
+// with GDI in the chart's font, which the system's font substitutes stand in for where the font
+// is missing (GDI+ draws nothing with a family it cannot find).
 void DrawGrid(ChartWindow& cw, HDC target, int w, int h) {
     if (cw.grid) DeleteObject(cw.grid);
     cw.grid = CreateCompatibleBitmap(target, w, h);
     cw.gridSize = SIZE{w, h};
     HDC mem = CreateCompatibleDC(target);
     HGDIOBJ old = SelectObject(mem, cw.grid);
+    const Chart& chart = *cw.chart;
+    const std::vector<std::string> labels = chart::AxisLabels(chart.minimum, chart.maximum);
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(static_cast<int>(chart::kLabelPoints * 100), GetDeviceCaps(mem, LOGPIXELSY), 7200);
+    lf.lfQuality = CLEARTYPE_QUALITY;
+    lstrcpynW(lf.lfFaceName, platform::Widen(chart.font.name).c_str(), LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ oldFont = SelectObject(mem, font);
+    SIZE widest{0, 0};
+    for (const std::string& label : labels) {
+        SIZE size{};
+        const std::wstring text = platform::Widen(label);
+        GetTextExtentPoint32W(mem, text.c_str(), static_cast<int>(text.size()), &size);
+        widest.cx = std::max(widest.cx, size.cx);
+        widest.cy = std::max(widest.cy, size.cy);
+    }
+    cw.plot = chart::PlotArea(static_cast<float>(w), static_cast<float>(h), static_cast<float>(widest.cx),
+                              static_cast<float>(widest.cy));
+    const chart::Box& plot = cw.plot;
     {
         Gdiplus::Graphics g(mem);
-        g.Clear(Rgb(250, 251, 253));
-        g.SetTextRenderingHint(Gdiplus::TextRenderingHintClearTypeGridFit);
-
-        Gdiplus::FontFamily family(L"Arial");
-        Gdiplus::Font font(&family, 7.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-        Gdiplus::RectF box;
-        g.MeasureString(L"100%", -1, &font, Gdiplus::PointF(0, 0), &box);
-        const int labelW = static_cast<int>(box.Width) + 4;
-        const int half = static_cast<int>(box.Height / 2) + 1;
-        RECT plot{labelW + 4, half + 2, w - 8, h - half - 2};
-        if (plot.right <= plot.left + 1 || plot.bottom <= plot.top + 1) plot = RECT{0, 0, w - 1, h - 1};
-        cw.plot = plot;
-
-        const Chart& chart = *cw.chart;
-        Gdiplus::Pen grid(Rgb(225, 228, 235), 1.0f);
-        Gdiplus::SolidBrush labelBrush(Rgb(90, 96, 110));
-        Gdiplus::StringFormat right;
-        right.SetAlignment(Gdiplus::StringAlignmentFar);
-        right.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-        for (int i = 0; i < kYTicks; ++i) {
-            const float y = plot.bottom - static_cast<float>(plot.bottom - plot.top) * i / (kYTicks - 1);
-            g.DrawLine(&grid, static_cast<float>(plot.left), y, static_cast<float>(plot.right), y);
-            const double value = chart.minimum + (chart.maximum - chart.minimum) * i / (kYTicks - 1);
-            wchar_t text[16];
-            std::swprintf(text, 16, L"%d%%", static_cast<int>(value + 0.5));
-            g.DrawString(text, -1, &font, Gdiplus::RectF(0, y - box.Height / 2, static_cast<float>(labelW), box.Height),
-                         &right, &labelBrush);
+        g.Clear(Argb(chart::kBackground));
+        Gdiplus::Pen grid(Argb(chart::kGridLine), 1.0f);
+        for (int i = 0; i <= chart::kRows; ++i) g.DrawLine(&grid, plot.left, chart::RowY(plot, i), plot.right, chart::RowY(plot, i));
+        for (int i = 0; i <= chart::kColumns; ++i) {
+            g.DrawLine(&grid, chart::ColumnX(plot, i), plot.top, chart::ColumnX(plot, i), plot.bottom);
         }
-        for (int i = 0; i < kXTicks; ++i) {
-            const float x = plot.left + static_cast<float>(plot.right - plot.left) * i / (kXTicks - 1);
-            g.DrawLine(&grid, x, static_cast<float>(plot.top), x, static_cast<float>(plot.bottom));
-        }
+        Gdiplus::Pen border(Argb(chart::kBorder), 1.0f);
+        g.DrawRectangle(&border, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
     }
+    SetBkMode(mem, TRANSPARENT);
+    SetTextColor(mem, RGB(chart::kLabel.r, chart::kLabel.g, chart::kLabel.b));
+    for (int i = 0; i <= chart::kRows; ++i) {
+        const int y = static_cast<int>(std::lround(chart::RowY(plot, i)));
+        RECT box{0, y - widest.cy, static_cast<int>(plot.left) - 4, y + widest.cy};
+        const std::wstring text = platform::Widen(labels[static_cast<size_t>(i)]);
+        DrawTextW(mem, text.c_str(), static_cast<int>(text.size()), &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    SelectObject(mem, oldFont);
+    DeleteObject(font);
     SelectObject(mem, old);
     DeleteDC(mem);
 }
@@ -91,21 +97,22 @@ void Paint(HWND hwnd, HDC target, ChartWindow& cw, const RECT* part, bool onScre
     HBITMAP bmp = CreateCompatibleBitmap(target, w, h);
     HGDIOBJ oldBmp = SelectObject(mem, bmp);
     BitBlt(mem, area.left, area.top, area.right - area.left, area.bottom - area.top, gridDc, area.left, area.top, SRCCOPY);
-    const auto runs = ChartRuns(cw.chart->points(), cw.chart->minimum, cw.chart->maximum, cw.plot);
+    const auto runs = chart::Runs(cw.chart->points(), cw.chart->minimum, cw.chart->maximum, cw.plot);
     {
         Gdiplus::Graphics g(mem);
         g.SetClip(Gdiplus::Rect(area.left, area.top, area.right - area.left, area.bottom - area.top));
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        Gdiplus::Pen line(Rgb(40, 50, 168), kPenWidth);
+        Gdiplus::Pen line(Argb(chart::kLine), chart::kPenWidth);
         line.SetLineJoin(Gdiplus::LineJoinRound);
-        Gdiplus::SolidBrush dot(Rgb(40, 50, 168));
+        Gdiplus::SolidBrush dot(Argb(chart::kLine));
         for (const auto& run : runs) {
             if (run.size() == 1) {  // a lone point has no line to show it
-                g.FillEllipse(&dot, run[0].x - kDotRadius, run[0].y - kDotRadius, 2 * kDotRadius, 2 * kDotRadius);
+                const float r = chart::kDotRadius;
+                g.FillEllipse(&dot, run[0].x - r, run[0].y - r, 2 * r, 2 * r);
                 continue;
             }
             std::vector<Gdiplus::PointF> pts;
-            for (const ChartPoint& p : run) pts.emplace_back(p.x, p.y);
+            for (const chart::Point& p : run) pts.emplace_back(p.x, p.y);
             g.DrawLines(&line, pts.data(), static_cast<INT>(pts.size()));
         }
     }
@@ -192,25 +199,14 @@ const wchar_t* RegisterChartClass(HINSTANCE instance) {
     return kChartClass;
 }
 
-HRGN ChartLineRegion(const std::vector<std::vector<ChartPoint>>& runs) {
-    // Half the pen each side, its round joins, a pixel of antialiasing and one for rounding.
-    const float reach = kPenWidth + 2;
+HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
-    auto add = [region](float left, float top, float right, float bottom) {
-        HRGN r = CreateRectRgn(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                               static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1);
-        CombineRgn(region, region, r, RGN_OR);
-        DeleteObject(r);
-    };
     for (const auto& run : runs) {
-        if (run.size() == 1) {
-            const float r = kDotRadius + reach;
-            add(run[0].x - r, run[0].y - r, run[0].x + r, run[0].y + r);
-            continue;
-        }
-        for (size_t i = 1; i < run.size(); ++i) {
-            add(std::min(run[i - 1].x, run[i].x) - reach, std::min(run[i - 1].y, run[i].y) - reach,
-                std::max(run[i - 1].x, run[i].x) + reach, std::max(run[i - 1].y, run[i].y) + reach);
+        for (const chart::Box& b : chart::RunBoxes(run)) {
+            HRGN r = CreateRectRgn(static_cast<int>(std::floor(b.left)), static_cast<int>(std::floor(b.top)),
+                                   static_cast<int>(std::ceil(b.right)) + 1, static_cast<int>(std::ceil(b.bottom)) + 1);
+            CombineRgn(region, region, r, RGN_OR);
+            DeleteObject(r);
         }
     }
     return region;
@@ -222,32 +218,10 @@ void InvalidateChartLine(HWND hwnd) {
         InvalidateRect(hwnd, nullptr, FALSE);
         return;
     }
-    HRGN band = ChartLineRegion(ChartRuns(cw->chart->points(), cw->chart->minimum, cw->chart->maximum, cw->plot));
+    HRGN band = ChartLineRegion(chart::Runs(cw->chart->points(), cw->chart->minimum, cw->chart->maximum, cw->plot));
     CombineRgn(band, band, cw->painted, RGN_OR);
     InvalidateRgn(hwnd, band, FALSE);
     DeleteObject(band);
-}
-
-std::vector<std::vector<ChartPoint>> ChartRuns(const std::vector<std::optional<double>>& points, double minimum,
-                                               double maximum, const RECT& plot) {
-    std::vector<std::vector<ChartPoint>> runs;
-    const size_t n = points.size();
-    const double span = maximum > minimum ? maximum - minimum : 1.0;
-    bool inRun = false;
-    for (size_t i = 0; i < n; ++i) {
-        if (!points[i]) {
-            inRun = false;
-            continue;
-        }
-        const double v = std::clamp(*points[i], std::min(minimum, maximum), std::max(minimum, maximum));
-        const double fx = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
-        const ChartPoint p{static_cast<float>(plot.left + fx * (plot.right - plot.left)),
-                           static_cast<float>(plot.bottom - (v - minimum) / span * (plot.bottom - plot.top))};
-        if (!inRun) runs.emplace_back();
-        runs.back().push_back(p);
-        inRun = true;
-    }
-    return runs;
 }
 
 }  // namespace ui::win32

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "ui/chart_layout.h"
 #include "ui/control.h"
 
 namespace ui::win32 {
@@ -15,17 +16,9 @@ namespace ui::win32 {
 // The window class of chart controls; the window's creation parameter is the Chart.
 const wchar_t* RegisterChartClass(HINSTANCE instance);
 
-struct ChartPoint {
-    float x, y;
-};
-
-// The plotted runs of consecutive filled points inside the plot rectangle: a run per stretch
-// without empty points, values clamped to [minimum, maximum].
-std::vector<std::vector<ChartPoint>> ChartRuns(const std::vector<std::optional<double>>& points, double minimum,
-                                               double maximum, const RECT& plot);
-
-// The pixels the runs' line (a dot for a lone point) may cover; the caller deletes the region.
-HRGN ChartLineRegion(const std::vector<std::vector<ChartPoint>>& runs);
+// The pixels the runs' line (a dot for a lone point) may cover, as the window model's boxes of
+// them; the caller deletes the region.
+HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs);
 
 // Asks for a repaint of the chart window after its points changed: the line's band as it is on
 // screen and as it will be, or the whole window before its first paint.
