@@ -22,6 +22,7 @@
 
 #include "platform/services.h"
 #include "ui/application.h"
+#include "ui/label_fit.h"
 #include "ui/trace.h"
 #include "ui/tray_codes.h"
 #include "ui/qt/caption_label.h"
@@ -401,24 +402,18 @@ void QtHost::applyControl(Control& c) {
     }
 }
 
-// Fonts differ a little from the ones the layout was drawn with, and some captions outgrow
-// their label: a left-aligned single-line caption grows to the right, up to the edge of its
-// window or frame, instead of being cut. Labels drawn for several lines wrap within their box
-// as designed.
+// A caption that outgrows its label is placed as the window model's FitLabel says. The stand-in
+// fonts also set lines a little further apart than the layout's: a wrapped text may take a few
+// pixels more than its box, downwards.
 void QtHost::fitLabel(const Control& c, CaptionLabel& l) const {
-    const bool oneLineDesign = px(c.rect.height) < 2 * l.fontMetrics().height();
-    if (c.alignment == Alignment::Left && oneLineDesign && !l.text().contains('\n')) {
-        const int needed = l.captionAdvance() + 2;
-        const int room = l.parentWidget() ? l.parentWidget()->width() - l.x() : needed;
-        const int width = std::max(px(c.rect.width), std::min(needed, room));
-        // Each change of the wrap mode lays the label out again.
-        if (l.wordWrap() != (needed > width)) l.setWordWrap(needed > width);
-        l.resize(width, l.height());
-    } else if (!oneLineDesign) {
-        // The stand-in fonts set lines a little further apart than the layout's: a wrapped
-        // text may take a few pixels more than its box, downwards.
-        l.resize(l.width(), std::max(px(c.rect.height), l.heightForWidth(l.width())));
-    }
+    const QFontMetrics metrics = l.fontMetrics();
+    const LabelCaption caption{l.captionAdvance(), metrics.height(), l.text().contains('\n')};
+    const int parentWidth = l.parentWidget() ? l.parentWidget()->width() : px(c.rect.left + c.rect.width);
+    const LabelBox box = FitLabel(px(c.rect.left), px(c.rect.width), px(c.rect.height), c.alignment, parentWidth, caption);
+    // Each change of the wrap mode lays the label out again.
+    if (l.wordWrap() != box.wrap) l.setWordWrap(box.wrap);
+    const int height = box.wrap ? std::max(px(c.rect.height), l.heightForWidth(box.width)) : px(c.rect.height);
+    l.setGeometry(box.left, l.y(), box.width, height);
 }
 
 void QtHost::destroy(Form& f) {

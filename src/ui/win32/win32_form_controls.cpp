@@ -173,11 +173,18 @@ void Win32Host::applyControl(Control& c) {
     if (!cw->hwnd) {
         // Painted controls: repaint where they are (labels may have grown to the right).
         RECT r = cw->rect;
-        if (c.kind() == ControlKind::Label) {
-            // A caption that does not fit grows beside its box (see LayoutLabel).
-            const int grow = (r.right - r.left) * (kLabelGrowth - 1);
-            r.left -= grow;
-            r.right += grow;
+        if (c.kind() == ControlKind::Label && IsWindowVisible(fw->hwnd)) {
+            // A caption that does not fit its box is drawn beside it (LayoutLabel): the text as
+            // it was and as it will be are repainted. (A hidden window is painted whole when it
+            // shows: the dashboard in the tray measures nothing.)
+            HDC dc = GetDC(fw->hwnd);
+            HGDIOBJ oldFont = SelectObject(dc, font(c.font));
+            const RECT now = LayoutLabel(*fw, dc, static_cast<Label&>(c)).rect;
+            SelectObject(dc, oldFont);
+            ReleaseDC(fw->hwnd, dc);
+            UnionRect(&r, &r, &now);
+            UnionRect(&r, &r, &cw->drawn);
+            cw->drawn = now;
         }
         if (IsLayer(c.kind()) && fw->layer) {
             DeleteObject(fw->layer);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32/text_win32.h"
+#include "ui/label_fit.h"
 #include "ui/win32/win32_form_window.h"
 #include "ui/win32/win32_pictures.h"
 
@@ -17,39 +18,35 @@ namespace {
 
 COLORREF Ref(const Color& c) { return RGB(c.r, c.g, c.b); }
 
-// Text of a label as it is drawn: single-line labels that do not fit grow to the right (the
-// fonts may differ a little from the ones the layout was drawn with), long ones wrap.
-struct LabelLayout {
-    RECT rect;
-    UINT format;
-};
+}  // namespace
 
-LabelLayout LayoutLabel(HDC dc, const Label& l, const RECT& designed) {
+// Text of a label as it is drawn, placed as the window model's FitLabel says.
+LabelLayout LayoutLabel(FormWindow& fw, HDC dc, const Label& l) {
+    const RECT& designed = CwOf(l)->rect;
     const std::wstring text = Widen(l.caption());
-    UINT format = DT_NOPREFIX | DT_WORDBREAK;
+    RECT need{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const LabelCaption caption{need.right, need.bottom - need.top, text.find(L'\n') != std::wstring::npos};
+    // The label's window or frame: the model's edges are those of its container.
+    const RECT origin = OffsetOf(l, *fw.host);
+    int parentWidth = 0;
+    if (const Control* frame = l.container(); frame && frame->kind() == ControlKind::Frame) {
+        parentWidth = fw.host->pxX(frame->rect.width);
+    } else {
+        RECT client;
+        GetClientRect(fw.hwnd, &client);
+        parentWidth = client.right;
+    }
+    const LabelBox box = FitLabel(designed.left - origin.left, designed.right - designed.left,
+                                  designed.bottom - designed.top, l.alignment, parentWidth, caption);
+    UINT format = DT_NOPREFIX | (box.wrap ? DT_WORDBREAK : 0);
     if (l.alignment == Alignment::Right) format |= DT_RIGHT;
     if (l.alignment == Alignment::Center) format |= DT_CENTER;
-    RECT r = designed;
-    if (text.find(L'\n') == std::wstring::npos) {
-        RECT need{0, 0, 0, 0};
-        DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        const int designedW = designed.right - designed.left;
-        const int needed = need.right + 2;
-        // Labels drawn for several lines wrap within their box as designed.
-        const bool oneLineDesign = designed.bottom - designed.top < 2 * (need.bottom - need.top);
-        if (oneLineDesign && needed > designedW && needed <= designedW * kLabelGrowth) {
-            // Grows away from its aligned edge: left-aligned to the right, right-aligned to the left.
-            format &= ~static_cast<UINT>(DT_WORDBREAK);
-            if (l.alignment == Alignment::Left) r.right = r.left + needed;
-            if (l.alignment == Alignment::Right) r.left = r.right - needed;
-            if (l.alignment == Alignment::Center) {
-                r.left -= (needed - designedW) / 2;
-                r.right = r.left + needed;
-            }
-        }
-    }
+    const RECT r{origin.left + box.left, designed.top, origin.left + box.left + box.width, designed.bottom};
     return {r, format};
 }
+
+namespace {
 
 void PaintLayer(FormWindow& fw, HDC dc, int w, int h) {
     Form& f = *fw.form;
@@ -152,12 +149,13 @@ void PaintFrame(FormWindow& fw, HDC dc, HDC layer, const Frame& fr) {
 
 void PaintLabel(FormWindow& fw, HDC dc, const Label& l) {
     HGDIOBJ oldFont = SelectObject(dc, fw.host->font(l.font));
-    LabelLayout lay = LayoutLabel(dc, l, CwOf(l)->rect);
+    const LabelLayout lay = LayoutLabel(fw, dc, l);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, l.enabled() ? (l.foreColor ? Ref(*l.foreColor) : GetSysColor(COLOR_WINDOWTEXT))
                                  : GetSysColor(COLOR_GRAYTEXT));
     const std::wstring text = Widen(l.caption());
-    DrawTextW(dc, text.c_str(), -1, &lay.rect, lay.format);
+    RECT r = lay.rect;
+    DrawTextW(dc, text.c_str(), -1, &r, lay.format);
     SelectObject(dc, oldFont);
 }
 

@@ -4,13 +4,19 @@
 #pragma once
 #include <windows.h>
 
+#include "ui/control.h"
+
 namespace ui::win32 {
 
 struct FormWindow;
 
-// A single-line caption that does not fit its label may take up to this many times the label's
-// width (the average label's longest text needs a little over twice its width).
-constexpr int kLabelGrowth = 3;
+// Where a label's text is drawn (client coordinates) and how: its caption in the label's font
+// selected into dc, placed as the window model's FitLabel says.
+struct LabelLayout {
+    RECT rect;
+    UINT format;
+};
+LabelLayout LayoutLabel(FormWindow& fw, HDC dc, const Label& l);
 
 // Paints the clip rectangle of the form's client area into target.
 void PaintForm(FormWindow& fw, HDC target, const RECT& clip);

@@ -26,6 +26,7 @@ constexpr wchar_t kFormClass[] = L"TAVForm";
 struct ControlWindow {
     HWND hwnd = nullptr;  // null for the controls painted on the form
     RECT rect{};          // in the form's client coordinates
+    RECT drawn{};         // a label's text as last laid out, which may lie beside rect
     int id = 0;
 };
 

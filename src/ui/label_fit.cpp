@@ -1,0 +1,30 @@
+#include "ui/label_fit.h"
+
+#include <algorithm>
+
+namespace ui {
+
+LabelBox FitLabel(int left, int width, int height, Alignment alignment, int parentWidth, const LabelCaption& caption) {
+    const bool oneLineDesign = height < 2 * caption.lineHeight;
+    if (!oneLineDesign || caption.hasLineBreak) return {left, width, true};
+    const int needed = caption.width + 2;  // a pixel each side, as the text is drawn
+    if (needed <= width) return {left, width, false};
+    const int right = left + width;
+    int grown = width, grownLeft = left;
+    switch (alignment) {
+        case Alignment::Left:
+            grown = std::clamp(parentWidth - left, width, needed);
+            break;
+        case Alignment::Right:
+            grown = std::clamp(right, width, needed);
+            grownLeft = right - grown;
+            break;
+        case Alignment::Center:
+            grown = std::clamp(parentWidth, width, needed);
+            grownLeft = std::clamp(left - (grown - width) / 2, std::min(0, left), parentWidth - grown);
+            break;
+    }
+    return {grownLeft, grown, needed > grown};
+}
+
+}  // namespace ui
