@@ -7,7 +7,7 @@ import datetime
 from checkup import APPT, DAY, IMG_PREF, PREF, SENT, start
 from checkup import Day
 from driver import wait_for
-from launch import CONNECT_TO_TECH, QUESTION
+from launch import QUESTION
 from mail import CLIENT, CONTACT, CONTACT_US
 from smtp_server import SmtpServer, port_is_free
 
@@ -116,11 +116,12 @@ def test_the_preferences_are_saved_with_return_and_discarded_with_escape(program
     assert "Minimize on Startup = 1\r\n" in program.read_settings()
 
 
-def test_connect_to_tech_is_answered_with_keys_and_not_by_escape(loopback_program):
+def test_connect_to_tech_is_pressed_and_answered_with_keys_and_not_by_escape(loopback_program):
     program = loopback_program
     program.start()
     assert program.wait_dashboard(), "the dashboard did not show"
-    program.click_control(program.title, CONNECT_TO_TECH)
+    # On the dashboard: Contact Us has the focus, Tab moves on to Connect to Tech, Return presses it.
+    keys_into(program, program.title, ["Tab", "Return"])
     assert wait_for(program.boxes_traced) == [QUESTION]
     program.press_in_message_box("Escape")
     assert program.settle() and program.message_box_shown(), "Escape closed the Yes/No question"

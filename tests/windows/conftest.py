@@ -188,11 +188,15 @@ class Program(Driver):
     # -- the keyboard: Wine gives the X focus to the window it activates --
     @staticmethod
     def focus_window(title):
-        """Gives a window the keyboard focus, as the window manager does when it opens."""
+        """Gives a window the keyboard focus, as a click on its caption does: Wine activates its
+        own windows (those without a window manager) on a click, not on an X focus change."""
         found = wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
                                                 capture_output=True, text=True).stdout.split(), 10)
         assert found, f"no window {title!r}"
-        xdotool("windowfocus", "--sync", found[0])
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", found[0]], capture_output=True,
+                                  text=True).stdout
+        at = dict(line.split("=", 1) for line in geometry.split())
+        click(int(at["X"]) + int(at["WIDTH"]) // 2, int(at["Y"]) + 8)
         time.sleep(0.3)
 
     @staticmethod
