@@ -271,4 +271,33 @@ TEST_F(CpuSampler, UptimeLabelIsSetBeforeTheSampleLetsEventsRun) {
     EXPECT_EQ(dash().lblSysUptime.caption(), "Uptime = 1 D, 1 H, 1 M, 3 S");
 }
 
+// However a host paints them, every tick still sets its captions, in order: the uptime on every
+// tick, the readings on every other one.
+TEST_F(CpuSampler, EveryTickSetsItsCaptionsInOrder) {
+    os.uptime.frequencyValue = 1000;
+    os.uptime.counterValue = 90'061'200;  // 1 D, 1 H, 1 M, 1.2 S; shown rounded to the second
+    dash().lblSysUptime.setCaption("");
+    host.journal.clear();
+    for (int i = 0; i < 4; ++i) {
+        now.idle += 500 * kPerMs;
+        now.kernel += 1000 * kPerMs;  // half of each second busy
+        os.systemTimes.next = now;
+        Tick();
+        os.uptime.counterValue = *os.uptime.counterValue + 500;
+    }
+    std::vector<std::string> labels;
+    for (const std::string& entry : host.journal) {
+        if (entry.rfind("label frmSysTray.", 0) == 0) labels.push_back(entry.substr(17));
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{
+                          "lblSysUptime: Uptime = 1 D, 1 H, 1 M, 1 S",  // a baseline
+                          "lblSysUptime: Uptime = 1 D, 1 H, 1 M, 2 S",  // a reading
+                          "lblUsage: Current CPU Usage:  50.00%",
+                          "lblCPUAvg: AVG CPU Usage (Last 1 secs):  %",
+                          // a baseline within the same second changes nothing
+                          "lblSysUptime: Uptime = 1 D, 1 H, 1 M, 3 S",  // the next reading
+                          "lblCPUAvg: AVG CPU Usage (Last 2 secs):  50.00%",  // the usage is unchanged
+                      }));
+}
+
 }  // namespace
