@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -15,7 +14,6 @@
 #include "ui/application.h"
 #include "ui/chart_layout.h"
 #include "ui/qt/qt_host.h"
-#include "ui/qt/qt_widgets.h"
 
 namespace {
 
@@ -285,73 +283,4 @@ TEST_F(QtHostTest, AChartShowsItsAxisLabels) {
         inBlock = ink;
     }
     EXPECT_EQ(blocks, ui::chart::kRows + 1);
-}
-
-// A window whose timer changes a caption on every tick and takes a reading (the chart) on every
-// other one, as the dashboard's does.
-template <const char* Name>
-class frmTicking : public ui::Form {
-public:
-    static constexpr const char* kName = Name;
-    frmTicking() : ui::Form(kName) {
-        clientWidth = 6000;
-        clientHeight = 3000;
-        tmr.Tick = [this] {
-            ++ticks;
-            lblUptime.setCaption("Uptime = " + std::to_string(ticks) + " S");
-            if (letEventsRun) ui::app().host().doEvents();
-            if (ticks % 2 == 0) {
-                chart.setRow(ticks / 2);
-                chart.setData(50);
-            }
-        };
-        cmdGo.Click = [this] { lblClicked.setCaption("Clicked"); };
-    }
-    ui::Timer tmr{*this, "tmr", 500};
-    ui::Label lblUptime{*this, "lblUptime", {300, 300, 3000, 300}, "Uptime"};
-    ui::Label lblClicked{*this, "lblClicked", {300, 700, 3000, 300}, ""};
-    ui::Button cmdGo{*this, "cmdGo", {3600, 300, 1200, 400}, "Go"};
-    ui::Chart chart{*this, "chart", {300, 1200, 5400, 1500}, 60};
-    int ticks = 0;
-    bool letEventsRun = false;
-};
-constexpr char kTicking[] = "frmTicking";
-constexpr char kTickingTwin[] = "frmTickingTwin";
-
-QString ShownCaption(const ui::Label& l) { return static_cast<QLabel*>(l.hostData)->text(); }
-
-void FireTick(ui::Form& f) {
-    auto& window = *static_cast<ui::qt::FormWindow*>(f.hostData);
-    QMetaObject::invokeMethod(&window.baseTimer, "timeout", Qt::DirectConnection);
-    QCoreApplication::processEvents();
-}
-
-TEST_F(QtHostTest, ACaptionChangedWithoutAReadingIsPaintedWithTheNextOneAsAtOnce) {
-    auto& f = application.form<frmTicking<kTicking>>();
-    f.Show();
-    FireTick(f);  // no reading: the caption is set, and waits to be painted
-    EXPECT_EQ(f.lblUptime.caption(), "Uptime = 1 S");
-    EXPECT_EQ(ShownCaption(f.lblUptime), "Uptime");
-    FireTick(f);  // a reading: both ticks' changes are painted together
-    EXPECT_EQ(ShownCaption(f.lblUptime), "Uptime = 2 S");
-
-    // The same state reached at once, in a twin window: the same pixels.
-    auto& twin = application.form<frmTicking<kTickingTwin>>();
-    twin.Show();
-    twin.ticks = 2;
-    twin.lblUptime.setCaption("Uptime = 2 S");
-    twin.chart.setRow(1);
-    twin.chart.setData(50);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(static_cast<QWidget*>(f.hostData)->grab().toImage(), static_cast<QWidget*>(twin.hostData)->grab().toImage());
-}
-
-TEST_F(QtHostTest, AClickDuringATickIsPaintedAtOnce) {
-    auto& f = application.form<frmTicking<kTicking>>();
-    f.Show();
-    f.letEventsRun = true;
-    QMetaObject::invokeMethod(static_cast<QPushButton*>(f.cmdGo.hostData), "click", Qt::QueuedConnection);
-    FireTick(f);  // the click runs inside the tick, which has no reading
-    EXPECT_EQ(ShownCaption(f.lblClicked), "Clicked");
-    EXPECT_EQ(ShownCaption(f.lblUptime), "Uptime");  // the tick's own change still waits
 }

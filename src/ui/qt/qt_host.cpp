@@ -311,12 +311,7 @@ void QtHost::realize(Form& f) {
     }
     for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) (*it)->lower();
     w->timers = std::make_unique<TimerSchedule>(timers);
-    // A tick's caption changes are painted with the next CPU reading (PaintGathering).
-    connect(&w->baseTimer, &QTimer::timeout, w, [this, w] {
-        w->paints.beginTick();
-        w->timers->tick();
-        for (Control* c : w->paints.endTick()) applyControl(*c);
-    });
+    connect(&w->baseTimer, &QTimer::timeout, w, [w] { w->timers->tick(); });
     w->applyTimers();
     // Tab itself goes through the model (KeyRelay); Qt's chain in the same order keeps the
     // focus a click or the window system moves in step with it.
@@ -334,7 +329,6 @@ void QtHost::applyControl(Control& c) {
     }
     QWidget* w = widgetOf(c);
     if (!w) return;
-    if (FormWindow* window = windowOf(c.form()); window && eventsLetThrough_ == 0 && window->paints.holdBack(c)) return;
     // The dashboard hidden in the tray changes its readings' captions and its chart every second,
     // and nobody sees them: a hidden window's labels and charts are brought up to date when it
     // shows (see show), and cost nothing before.
@@ -431,7 +425,6 @@ void QtHost::destroy(Form& f) {
     f.hostData = nullptr;
     w->baseTimer.stop();
     w->timers.reset();
-    w->paints.takeAll();  // the controls held back go with the window
     w->hide();
     w->deleteLater();
 }
@@ -535,12 +528,7 @@ MsgBoxResult QtHost::msgBox(const std::string& text, MsgBoxButtons buttons, MsgB
     }
 }
 
-// What the client does while a handler lets events run is not a timer's change: it is painted at once.
-void QtHost::doEvents() {
-    ++eventsLetThrough_;
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    --eventsLetThrough_;
-}
+void QtHost::doEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 bool QtHost::trayIcon(TrayRequest request, const TrayIcon& record) {
     switch (request) {

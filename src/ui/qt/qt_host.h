@@ -67,7 +67,6 @@ private:
     std::set<Form*> hiddenToTray_;
     std::set<Form*> foregroundOnShow_;
     bool applyingHidden_ = false;  // show brings a hidden window's labels and charts up to date
-    int eventsLetThrough_ = 0;     // doEvents is running the client's events
 };
 
 // The Qt display format of the user's short date format ("M/d/yyyy", "yyyy'. 'MM'. 'dd'.'").

@@ -15,7 +15,6 @@
 #include "ui/form.h"
 #include "ui/mouse_events.h"
 #include "ui/qt/converted_parts.h"
-#include "ui/paint_gathering.h"
 #include "ui/timer_schedule.h"
 
 namespace ui::qt {
@@ -53,7 +52,6 @@ public:
     // The form's timers, on one system timer at their base interval.
     std::unique_ptr<TimerSchedule> timers;
     QTimer baseTimer;
-    PaintGathering paints;  // what a tick's handlers changed, painted per reading
     // Starts, restarts or stops the system timer after the base interval may have changed.
     void applyTimers();
 

@@ -170,7 +170,6 @@ void Win32Host::applyControl(Control& c) {
     ControlWindow* cw = CwOf(c);
     auto* fw = static_cast<FormWindow*>(c.form().hostData);
     if (!cw || !fw || !fw->hwnd) return;
-    if (eventsLetThrough_ == 0 && fw->paints.holdBack(c)) return;
     if (!cw->hwnd) {
         // Painted controls: repaint where they are (labels may have grown to the right).
         RECT r = cw->rect;

@@ -347,15 +347,7 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             OnNotify(*fw, reinterpret_cast<const NMHDR*>(lp));
             return 0;
         case WM_TIMER: {
-            if (wp != kBaseTimerId || !fw->timers) return 0;
-            // A tick's caption changes are painted with the next CPU reading (PaintGathering),
-            // in one update of the window.
-            fw->paints.beginTick();
-            fw->timers->tick();
-            if (FromHwnd(hwnd) != fw) return 0;  // the tick unloaded the form
-            const std::vector<Control*> due = fw->paints.endTick();
-            for (Control* c : due) host.applyControl(*c);
-            if (!due.empty()) UpdateWindow(hwnd);
+            if (wp == kBaseTimerId && fw->timers) fw->timers->tick();
             return 0;
         }
         case WM_MOUSEMOVE:

@@ -12,7 +12,6 @@
 
 #include "ui/keyboard.h"
 #include "ui/mouse_events.h"
-#include "ui/paint_gathering.h"
 #include "ui/timer_schedule.h"
 #include "ui/win32/win32_host.h"
 
@@ -39,7 +38,6 @@ struct FormWindow {
     std::vector<std::unique_ptr<ControlWindow>> controls;
     std::map<int, Control*> byId;
     std::unique_ptr<TimerSchedule> timers;  // all the form's timers, on one system timer
-    PaintGathering paints;                  // what a tick's handlers changed, painted per reading
     int timerBase = 0;                      // the interval that system timer runs at; 0: stopped
     HBITMAP layer = nullptr;  // background picture, shapes, lines and images, at client size
     SIZE layerSize{};

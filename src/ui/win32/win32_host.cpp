@@ -205,13 +205,7 @@ void Win32Host::pump(MSG& m) {
     DispatchMessageW(&m);
 }
 
-// What the client does while a handler lets events run is not a timer's change: it is painted at once.
 void Win32Host::doEvents() {
-    struct LetThrough {
-        int& depth;
-        explicit LetThrough(int& d) : depth(++d) {}
-        ~LetThrough() { --depth; }
-    } letThrough(eventsLetThrough_);
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {

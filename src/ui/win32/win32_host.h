@@ -86,7 +86,6 @@ private:
     TrayIcon trayRecord_;
     bool trayAdded_ = false;
     UINT taskbarCreated_ = 0;
-    int eventsLetThrough_ = 0;  // doEvents is running the client's events
 };
 
 }  // namespace ui::win32
