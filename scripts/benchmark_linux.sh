@@ -3,10 +3,13 @@
 # tray host: conky (scripts/bench/conky.conf), the dashboard shown and the dashboard hidden in
 # the tray, interleaved, each started afresh, left to settle, then measured over a window.
 # CPU is the scheduler's own count of each program's threads (/proc/PID/task/*/schedstat), as
-# a share of one core; memory is the peak resident set (VmHWM). Then the start-up time: exec to
+# a share of one core; memory is the peak resident set (VmHWM), and at the end of the window the
+# resident set split (/proc/PID/smaps_rollup) into the program's own pages (anonymous; private
+# dirty) and the shared libraries' file pages, which other programs on a desktop share. Then the
+# start-up time: exec to
 # a visible dashboard with the store's server unreachable (the loopback build, nothing on its
 # port), the median of several starts.
-# Usage: scripts/benchmark_linux.sh [runs] [seconds] [starts]   (defaults: 3, 40, 10)
+# Usage: scripts/benchmark_linux.sh [runs] [seconds] [starts]   (defaults: 5, 40, 10)
 # TAV_BENCH_EXE measures another build of the program; TAV_BENCH_BASELINE_EXE adds an earlier
 # build, shown and hidden, to every round, so that a change is measured beside its baseline.
 # make bench installs conky and builds first.
@@ -15,7 +18,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 exe="$(realpath "${TAV_BENCH_EXE:-$root/build/TAVDashboard}")"
 loopback="$(realpath "${TAV_BENCH_LOOPBACK_EXE:-$root/build/TAVDashboard-loopback}")"
 baseline="${TAV_BENCH_BASELINE_EXE:+$(realpath "$TAV_BENCH_BASELINE_EXE")}"
-runs="${1:-3}"
+runs="${1:-5}"
 seconds="${2:-40}"
 starts="${3:-10}"
 settle=5
@@ -70,7 +73,14 @@ program_folder() {  # name exe state
   echo "$folder"
 }
 
-# Runs one program: settle, then its CPU share (percent of one core) and peak RSS (MB).
+# Resident memory of a process in MB: rss anonymous private-dirty file (file = rss - anonymous).
+memory_mb() {
+  awk '/^Rss:/ { r = $2 } /^Anonymous:/ { a = $2 } /^Private_Dirty:/ { d = $2 }
+       END { printf "%.1f %.1f %.1f %.1f", r / 1024, a / 1024, d / 1024, (r - a) / 1024 }' /proc/"$1"/smaps_rollup
+}
+
+# Runs one program: settle, then its CPU share (percent of one core), peak RSS (MB) and its
+# resident memory at the end (memory_mb).
 measure() {  # label command...
   local label="$1"; shift
   "$@" >/dev/null 2>&1 &
@@ -82,10 +92,12 @@ measure() {  # label command...
   kill -0 "$app" 2>/dev/null || { echo "$label ended early" >&2; exit 1; }
   r1=$(run_ns "$app"); t1=$(date +%s%N)
   hwm=$(awk '/^VmHWM:/ { print $2 }' /proc/"$app"/status)
+  local mem
+  mem=$(memory_mb "$app")
   kill "$app"; wait "$app" 2>/dev/null || true
   app=""
-  awk -v l="$label" -v r0="$r0" -v r1="$r1" -v t0="$t0" -v t1="$t1" -v h="$hwm" \
-    'BEGIN { printf "%s %.4f %.1f\n", l, 100 * (r1 - r0) / (t1 - t0), h / 1024 }'
+  awk -v l="$label" -v r0="$r0" -v r1="$r1" -v t0="$t0" -v t1="$t1" -v h="$hwm" -v m="$mem" \
+    'BEGIN { printf "%s %.4f %.1f %s\n", l, 100 * (r1 - r0) / (t1 - t0), h / 1024, m }'
 }
 
 results="$work/results.txt"
@@ -127,13 +139,16 @@ done
 
 echo
 awk -v runs="$runs" '
-  { cpu[$1] = cpu[$1] sprintf("%s%.3f", n[$1]++ ? ", " : "", $2); sum[$1] += $2; if ($3 > peak[$1]) peak[$1] = $3 }
+  { cpu[$1] = cpu[$1] sprintf("%s%.3f", n[$1]++ ? ", " : "", $2); sum[$1] += $2; if ($3 > peak[$1]) peak[$1] = $3
+    rss[$1] += $4; anon[$1] += $5; dirty[$1] += $6; file[$1] += $7 }
   END {
-    printf "%-12s %-28s %8s %10s %13s\n", "program", "CPU % of one core (runs)", "mean", "peak RSS", "CPU vs conky"
+    printf "%-12s %-44s %7s %9s %13s   %s\n", "program", "CPU % of one core (runs)", "mean", "peak RSS", "CPU vs conky",
+           "resident at the end, MB (mean): rss = anonymous + file; private dirty"
     k = split("conky shown hidden base-shown base-hidden", order, " ")
     for (i = 1; i <= k; i++) {
       p = order[i]; if (!n[p]) continue; mean = sum[p] / n[p]
-      printf "%-12s %-28s %8.3f %7.1f MB %12.2fx\n", p, cpu[p], mean, peak[p], mean / (sum["conky"] / n["conky"])
+      printf "%-12s %-44s %7.3f %6.1f MB %12.2fx   %.1f = %.1f + %.1f; %.1f\n", p, cpu[p], mean, peak[p],
+             mean / (sum["conky"] / n["conky"]), rss[p] / n[p], anon[p] / n[p], file[p] / n[p], dirty[p] / n[p]
     }
   }' "$results"
 sort -n "$startup_ms" | awk '{ v[NR] = $1 } END {

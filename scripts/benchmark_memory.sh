@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whether the dashboard's memory grows over a long run: it starts the program shown on a
 # virtual display with a tray host, from a temporary program folder, and samples its resident
-# memory (VmRSS) every interval; at the end it prints the samples, the peak (VmHWM) and the
-# growth from the first sample after start-up to the last.
+# memory every interval: the resident set (VmRSS) and its anonymous part, the program's own
+# pages (/proc/PID/smaps_rollup); at the end it prints the samples, the peak (VmHWM) and the
+# growth of both from the first sample after start-up to the last.
 # Usage: scripts/benchmark_memory.sh [linux|wine] [seconds] [interval]   (defaults: linux, 600, 30)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -55,12 +56,13 @@ sleep 10
 first=""
 for t in $(seq 0 "$interval" "$seconds"); do
   kill -0 "$app" 2>/dev/null || { echo "the dashboard ended early" >&2; exit 1; }
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$app/status")
-  [ -z "$first" ] && first=$rss
-  awk -v t="$t" -v r="$rss" 'BEGIN { printf "%5d s  %7.1f MB\n", t, r / 1024 }'
-  last=$rss
+  sample=$(awk '/^Rss:/ { r = $2 } /^Anonymous:/ { a = $2 } END { print r, a }' "/proc/$app/smaps_rollup")
+  [ -z "$first" ] && first=$sample
+  echo "$t $sample" | awk '{ printf "%5d s  %7.1f MB resident, %6.1f MB anonymous\n", $1, $2 / 1024, $3 / 1024 }'
+  last=$sample
   [ "$t" -lt "$seconds" ] && sleep "$interval"
 done
 hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app/status")
-awk -v f="$first" -v l="$last" -v h="$hwm" -v b="$build" 'BEGIN {
-  printf "%s: peak %.1f MB, first %.1f MB, last %.1f MB, growth %+.1f MB\n", b, h / 1024, f / 1024, l / 1024, (l - f) / 1024 }'
+echo "$first $last" | awk -v h="$hwm" -v b="$build" '{
+  printf "%s: peak %.1f MB; resident %.1f -> %.1f MB (%+.1f); anonymous %.1f -> %.1f MB (%+.1f)\n", b, h / 1024,
+         $1 / 1024, $3 / 1024, ($3 - $1) / 1024, $2 / 1024, $4 / 1024, ($4 - $2) / 1024 }'
