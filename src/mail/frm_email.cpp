@@ -92,9 +92,9 @@ void frmEmail::cmdSend_Click() {
     const platform::MailOutcome outcome = SendEmail("Tech request from TAV Dashboard", body, txtEmail.text());
 
     // Send comes back only after the outcome's box, as in the appointment window.
-    const bool sent = (outcome == platform::MailOutcome::Sent || outcome == platform::MailOutcome::SenderRejected) &&
-                      modGlobal::EmailSent != modGlobal::kFalse;
-    if (outcome != platform::MailOutcome::Sent && outcome != platform::MailOutcome::SenderRejected) {
+    const bool accepted = outcome == platform::MailOutcome::Sent || outcome == platform::MailOutcome::SenderRejected;
+    const bool sent = accepted && modGlobal::EmailSent != modGlobal::kFalse;
+    if (!accepted) {
         // Not sent: the window stays open with everything typed, so the client can try again.
         ui::MsgBox(NotSentMessage(outcome));
     } else if (sent) {

@@ -329,8 +329,6 @@ TEST(Win32Crypto, DigestsAndTheStoresSignatures) {
     fakes::CheckPlatformCrypto(crypto);
 }
 
-}  // namespace
-
 // Internet Options' proxy setting as libcurl takes it: the https proxy first, the bypass list
 // comma-separated without "<local>".
 TEST(Win32Proxy, InternetOptionsAsLibcurlTakesThem) {
@@ -351,3 +349,5 @@ TEST(Win32Proxy, InternetOptionsAsLibcurlTakesThem) {
         EXPECT_EQ(p.bypass, c.noProxy) << c.proxy;
     }
 }
+
+}  // namespace

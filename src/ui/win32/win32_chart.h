@@ -5,7 +5,6 @@
 #pragma once
 #include <windows.h>
 
-#include <optional>
 #include <vector>
 
 #include "ui/chart_layout.h"
