@@ -149,12 +149,18 @@ def test_killing_the_program_or_the_batch_file_at_any_moment_leaves_a_whole_prog
             f.write(old)
         os.replace(exe + ".fresh", exe)
 
-    def end_everything():
+    def kill_all():
         subprocess.run(["pkill", "-KILL", "-f", "DeleteOLD"])
         subprocess.run(["pkill", "-KILL", "-f", "TAVDashboard"])
+
+    def end_everything():
+        kill_all()
         # Our own runs are reaped, or pgrep would still find them by name.
         assert wait_for(lambda: all(p.poll() is not None for p in program.processes), 20)
-        assert wait_for(lambda: not running("DeleteOLD") and not running("TAVDashboard"), 20)
+        # A process the batch file was starting when it was killed can appear after the first
+        # kill, so every look kills again before it asks what is left.
+        assert wait_for(lambda: kill_all() or not (running("DeleteOLD") or running("TAVDashboard")), 20), \
+            subprocess.run(["pgrep", "-af", "DeleteOLD|TAVDashboard"], capture_output=True, text=True).stdout
 
     # How long an update takes here to reach its box: the moments are drawn from that span.
     fresh_folder()
