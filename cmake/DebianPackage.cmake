@@ -18,6 +18,8 @@ add_custom_target(tav_package_docs ALL DEPENDS ${_pkg}/changelog.gz ${_pkg}/TAVD
 install(TARGETS TAVDashboard RUNTIME DESTINATION bin)
 install(FILES packaging/linux/TAVDashboard.desktop DESTINATION share/applications)
 install(FILES assets/tav.png DESTINATION share/icons/hicolor/64x64/apps RENAME tavdashboard.png)
+install(FILES assets/tav@1.5x.png DESTINATION share/icons/hicolor/96x96/apps RENAME tavdashboard.png)
+install(FILES assets/tav@2x.png DESTINATION share/icons/hicolor/128x128/apps RENAME tavdashboard.png)
 install(FILES ${_pkg}/TAVDashboard.1.gz DESTINATION share/man/man1)
 install(FILES ${_pkg}/copyright ${_pkg}/changelog.gz DESTINATION share/doc/tavdashboard)
 # The static libcurl inside the program is meant (scripts/curl_static.sh says why).

@@ -21,13 +21,15 @@ target_link_libraries(tav_platform_win32 PUBLIC tav_core tav_curl shell32 advapi
 
 add_library(tav_win32_host STATIC
   src/ui/win32/win32_host.cpp src/ui/win32/win32_form_controls.cpp src/ui/win32/win32_form_proc.cpp
-  src/ui/win32/win32_form_paint.cpp src/ui/win32/win32_chart.cpp src/ui/win32/win32_pictures.cpp
+  src/ui/win32/win32_form_paint.cpp src/ui/win32/win32_chart.cpp src/ui/win32/win32_pictures.cpp src/ui/win32/win32_dpi.cpp
 )
 target_link_libraries(tav_win32_host PUBLIC tav_core tav_platform_win32 comctl32 gdiplus gdi32 ole32 shell32 user32)
 
 set(TAV_RESOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/tavdashboard.rc)
+# Every picture at each of its scales, the icon and the manifest are compiled into the program.
+file(GLOB TAV_PICTURES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/assets/*.png)
 set_source_files_properties(${TAV_RESOURCES} PROPERTIES
-  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/tavdashboard.manifest;${CMAKE_CURRENT_SOURCE_DIR}/assets/tav.ico;${CMAKE_CURRENT_SOURCE_DIR}/assets/logo.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/background.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/preferences.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/tav.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/contact.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/appointment.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/tools.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/cleaner.png;${CMAKE_CURRENT_SOURCE_DIR}/assets/scanner.png;${CMAKE_BINARY_DIR}/generated/tav_version.h")
+  OBJECT_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/tavdashboard.manifest;${CMAKE_CURRENT_SOURCE_DIR}/assets/tav.ico;${TAV_PICTURES};${CMAKE_BINARY_DIR}/generated/tav_version.h")
 
 # The program's code without the store's constants, which each executable adds.
 add_library(tav_program_win32 OBJECT src/main_win32.cpp src/load_config_win32.cpp ${TAV_RESOURCES})

@@ -14,9 +14,10 @@ std::vector<std::string> AxisLabels(double minimum, double maximum) {
     return labels;
 }
 
-Box PlotArea(float width, float height, float labelWidth, float labelHeight) {
-    const float half = std::ceil(labelHeight / 2) + 1;
-    const Box plot{std::ceil(labelWidth) + 6, half, width - 6, height - half};
+Box PlotArea(float width, float height, float labelWidth, float labelHeight, float scale) {
+    const float margin = std::round(6 * scale), gap = std::round(scale);
+    const float half = std::ceil(labelHeight / 2) + gap;
+    const Box plot{std::ceil(labelWidth) + margin, half, width - margin, height - half};
     if (plot.right - plot.left < 2 || plot.bottom - plot.top < 2) return {0, 0, width, height};
     return plot;
 }
@@ -50,11 +51,11 @@ std::vector<std::vector<Point>> Runs(const std::vector<std::optional<double>>& p
 
 float LineReach(float penWidth) { return std::ceil(std::max(1.0f, penWidth)) + 2; }
 
-std::vector<Box> RunBoxes(const std::vector<Point>& run) {
-    const float reach = LineReach(kPenWidth);
+std::vector<Box> RunBoxes(const std::vector<Point>& run, float scale) {
+    const float reach = LineReach(kPenWidth * scale);
     std::vector<Box> boxes;
     if (run.size() == 1) {
-        const float r = kDotRadius + reach;
+        const float r = kDotRadius * scale + reach;
         boxes.push_back({run[0].x - r, run[0].y - r, run[0].x + r, run[0].y + r});
     }
     for (size_t i = 1; i < run.size(); ++i) {

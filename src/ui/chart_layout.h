@@ -36,8 +36,9 @@ std::vector<std::string> AxisLabels(double minimum, double maximum);
 
 // The plot area of a chart window of this size whose widest label is labelWidth and whose label
 // line is labelHeight pixels: the labels to its left, half a label line above and below it so
-// that the top and bottom labels fit. A window too small for that plots over all of it.
-Box PlotArea(float width, float height, float labelWidth, float labelHeight);
+// that the top and bottom labels fit. A window too small for that plots over all of it. The
+// margins are 96-DPI pixels times scale (the window's DPI / 96), as the labels' font is.
+Box PlotArea(float width, float height, float labelWidth, float labelHeight, float scale = 1);
 
 // The grid's lines: x of vertical line i (0 to kColumns), y of labelled line i (0, the bottom,
 // to kRows).
@@ -53,7 +54,8 @@ std::vector<std::vector<Point>> Runs(const std::vector<std::optional<double>>& p
 // side, a cap's corner a little further, a pixel of antialiasing and one for rounding.
 float LineReach(float penWidth);
 
-// The pixels a run may change: one box per segment, or the dot's box for a lone point.
-std::vector<Box> RunBoxes(const std::vector<Point>& run);
+// The pixels a run may change: one box per segment, or the dot's box for a lone point; drawn
+// with the pen and dot times scale.
+std::vector<Box> RunBoxes(const std::vector<Point>& run, float scale = 1);
 
 }  // namespace ui::chart

@@ -17,7 +17,9 @@ BASE = "/download/TAVDashboard-linux/"
 DEB = os.environ.get("TAV_DEB") or next(iter(sorted(glob.glob(
     os.path.join(os.path.dirname(__file__), "../../build/packages/tavdashboard_*.deb")))), "")
 PACKAGE_FILES = ["/usr/bin/TAVDashboard", "/usr/share/applications/TAVDashboard.desktop",
-                 "/usr/share/icons/hicolor/64x64/apps/tavdashboard.png", "/usr/share/man/man1/TAVDashboard.1.gz",
+                 "/usr/share/icons/hicolor/64x64/apps/tavdashboard.png",
+                 "/usr/share/icons/hicolor/96x96/apps/tavdashboard.png",
+                 "/usr/share/icons/hicolor/128x128/apps/tavdashboard.png", "/usr/share/man/man1/TAVDashboard.1.gz",
                  "/usr/share/doc/tavdashboard/copyright", "/usr/share/doc/tavdashboard/changelog.gz"]
 
 

@@ -52,6 +52,19 @@ TEST(ChartLayout, ThePlotLeavesRoomForTheLabels) {
     EXPECT_FLOAT_EQ(ui::chart::ColumnX(plot, ui::chart::kColumns), 394);
     // Too small for labels: the line uses the whole window.
     EXPECT_EQ(ui::chart::PlotArea(20, 10, 24, 12), (Box{0, 0, 20, 10}));
+    // The same chart at 144 DPI: window, labels and margins all half as large again.
+    EXPECT_EQ(ui::chart::PlotArea(600, 225, 36, 18, 1.5f), (Box{45, 11, 591, 214}));
+}
+
+TEST(ChartLayout, TheBoxesOfARunCoverItsLineAtTheWindowsScale) {
+    // A lone point's dot, and a segment: the pen and the dot grow with the scale, and so must
+    // the pixels a change repaints, or a 200 % screen keeps the line's old edges.
+    const std::vector<ui::chart::Point> dot{{100, 50}};
+    const std::vector<ui::chart::Point> segment{{100, 50}, {110, 40}};
+    EXPECT_EQ(ui::chart::RunBoxes(dot), (std::vector<Box>{{93.5f, 43.5f, 106.5f, 56.5f}}));
+    EXPECT_EQ(ui::chart::RunBoxes(dot, 2), (std::vector<Box>{{89, 39, 111, 61}}));
+    EXPECT_EQ(ui::chart::RunBoxes(segment), (std::vector<Box>{{96, 36, 114, 54}}));
+    EXPECT_EQ(ui::chart::RunBoxes(segment, 2), (std::vector<Box>{{94, 34, 116, 56}}));
 }
 
 }  // namespace

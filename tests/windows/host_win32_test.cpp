@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <objidl.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <gdiplus.h>
@@ -91,6 +92,8 @@ protected:
         }
         return nullptr;
     }
+    // Twips as pixels of a window at the system DPI, which every window has here (one monitor).
+    int px(float twips) const { return static_cast<int>(std::lround(twips / host.twipsPerPixelX())); }
     RECT clientRectOf(HWND child) {
         RECT r;
         GetWindowRect(child, &r);
@@ -244,8 +247,8 @@ TEST_F(Win32HostTest, ControlsSitAtTheirDesignPlaceInsideTheirFrames) {
     ASSERT_NE(form, nullptr);
     RECT client;
     GetClientRect(form, &client);
-    EXPECT_EQ(client.right, host.pxX(6000));
-    EXPECT_EQ(client.bottom, host.pxY(4500));
+    EXPECT_EQ(client.right, px(6000));
+    EXPECT_EQ(client.bottom, px(4500));
     struct Case {
         const ui::CaptionedControl* control;
         float left, top;
@@ -255,9 +258,9 @@ TEST_F(Win32HostTest, ControlsSitAtTheirDesignPlaceInsideTheirFrames) {
         HWND h = childOf(*c.control);
         ASSERT_NE(h, nullptr) << c.control->name();
         const RECT r = clientRectOf(h);
-        EXPECT_EQ(r.left, host.pxX(c.left)) << c.control->name();
-        EXPECT_EQ(r.top, host.pxY(c.top)) << c.control->name();
-        EXPECT_EQ(r.right - r.left, host.pxX(c.control->rect.width)) << c.control->name();
+        EXPECT_EQ(r.left, px(c.left)) << c.control->name();
+        EXPECT_EQ(r.top, px(c.top)) << c.control->name();
+        EXPECT_EQ(r.right - r.left, px(c.control->rect.width)) << c.control->name();
     }
 }
 
@@ -368,7 +371,7 @@ TEST_F(Win32HostTest, MouseOnAPaintedLabelComesInTwipsRelativeToTheLabel) {
     frmProbe& f = application.form<frmProbe>();
     f.Load();
     HWND form = ui::win32::Win32Host::windowOf(f);
-    const int x = host.pxX(300) + 10, y = host.pxY(3300) + 4;
+    const int x = px(300) + 10, y = px(3300) + 4;
     SendMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     SendMessageW(form, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     SendMessageW(form, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
@@ -385,7 +388,7 @@ TEST_F(Win32HostTest, ADoubleClickRaisesItsEventsInTheOrderOfAWindowsProgram) {
     f.logImage();
     f.Load();
     HWND form = ui::win32::Win32Host::windowOf(f);
-    const LPARAM at = MAKELPARAM(host.pxX(2400) + 5, host.pxY(3300) + 5);
+    const LPARAM at = MAKELPARAM(px(2400) + 5, px(3300) + 5);
     // What the window system sends for a double-click.
     SendMessageW(form, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(form, WM_LBUTTONUP, 0, at);
@@ -402,10 +405,10 @@ TEST_F(Win32HostTest, APaintedControlKeepsTheMouseFromTheFormBeneath) {
     frmProbe& f = application.form<frmProbe>();
     f.Load();
     HWND form = ui::win32::Win32Host::windowOf(f);
-    SendMessageW(form, WM_MOUSEMOVE, 0, MAKELPARAM(host.pxX(3300) + 5, host.pxY(3300) + 5));  // over the label
+    SendMessageW(form, WM_MOUSEMOVE, 0, MAKELPARAM(px(3300) + 5, px(3300) + 5));  // over the label
     EXPECT_TRUE(f.moves.empty());
-    SendMessageW(form, WM_MOUSEMOVE, 0, MAKELPARAM(host.pxX(5000), host.pxY(300)));  // the background
-    EXPECT_EQ(f.moves, (std::vector<float>{host.pxX(5000) * host.twipsPerPixelX()}));
+    SendMessageW(form, WM_MOUSEMOVE, 0, MAKELPARAM(px(5000), px(300)));  // the background
+    EXPECT_EQ(f.moves, (std::vector<float>{px(5000) * host.twipsPerPixelX()}));
 }
 
 TEST_F(Win32HostTest, TrayCallbackReachesTheOwnerAsAMouseMoveCarryingTheMessageCode) {

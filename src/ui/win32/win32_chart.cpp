@@ -25,6 +25,8 @@ struct ChartWindow {
     SIZE gridSize{0, 0};
     chart::Box plot;
     HRGN painted = nullptr;  // null: nothing painted yet
+    int dpi = 96;
+    float scale() const { return static_cast<float>(dpi) / 96.0f; }
 };
 
 ChartWindow* WindowOf(HWND hwnd) { return reinterpret_cast<ChartWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
@@ -41,7 +43,7 @@ void DrawGrid(ChartWindow& cw, HDC target, int w, int h) {
     const Chart& chart = *cw.chart;
     const std::vector<std::string> labels = chart::AxisLabels(chart.minimum, chart.maximum);
     LOGFONTW lf{};
-    lf.lfHeight = -MulDiv(static_cast<int>(chart::kLabelPoints * 100), GetDeviceCaps(mem, LOGPIXELSY), 7200);
+    lf.lfHeight = -MulDiv(static_cast<int>(chart::kLabelPoints * 100), cw.dpi, 7200);
     lf.lfQuality = CLEARTYPE_QUALITY;
     lstrcpynW(lf.lfFaceName, platform::Widen(chart.font.name).c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&lf);
@@ -55,24 +57,27 @@ void DrawGrid(ChartWindow& cw, HDC target, int w, int h) {
         widest.cy = std::max(widest.cy, size.cy);
     }
     cw.plot = chart::PlotArea(static_cast<float>(w), static_cast<float>(h), static_cast<float>(widest.cx),
-                              static_cast<float>(widest.cy));
+                              static_cast<float>(widest.cy), cw.scale());
     const chart::Box& plot = cw.plot;
     {
         Gdiplus::Graphics g(mem);
         g.Clear(Argb(chart::kBackground));
-        Gdiplus::Pen grid(Argb(chart::kGridLine), 1.0f);
+        // Hairlines stay one pixel wide up to 150 %, then two.
+        const float hairline = std::round(cw.scale());
+        Gdiplus::Pen grid(Argb(chart::kGridLine), hairline);
         for (int i = 0; i <= chart::kRows; ++i) g.DrawLine(&grid, plot.left, chart::RowY(plot, i), plot.right, chart::RowY(plot, i));
         for (int i = 0; i <= chart::kColumns; ++i) {
             g.DrawLine(&grid, chart::ColumnX(plot, i), plot.top, chart::ColumnX(plot, i), plot.bottom);
         }
-        Gdiplus::Pen border(Argb(chart::kBorder), 1.0f);
+        Gdiplus::Pen border(Argb(chart::kBorder), hairline);
         g.DrawRectangle(&border, plot.left, plot.top, plot.right - plot.left, plot.bottom - plot.top);
     }
     SetBkMode(mem, TRANSPARENT);
     SetTextColor(mem, RGB(chart::kLabel.r, chart::kLabel.g, chart::kLabel.b));
     for (int i = 0; i <= chart::kRows; ++i) {
         const int y = static_cast<int>(std::lround(chart::RowY(plot, i)));
-        RECT box{0, y - widest.cy, static_cast<int>(plot.left) - 4, y + widest.cy};
+        RECT box{0, y - widest.cy, static_cast<int>(plot.left) - static_cast<int>(std::lround(4 * cw.scale())),
+                 y + widest.cy};
         const std::wstring text = platform::Widen(labels[static_cast<size_t>(i)]);
         DrawTextW(mem, text.c_str(), static_cast<int>(text.size()), &box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
@@ -101,12 +106,12 @@ void Paint(HWND hwnd, HDC target, ChartWindow& cw, const RECT* part, bool onScre
         Gdiplus::Graphics g(mem);
         g.SetClip(Gdiplus::Rect(area.left, area.top, area.right - area.left, area.bottom - area.top));
         g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        Gdiplus::Pen line(Argb(chart::kLine), chart::kPenWidth);
+        Gdiplus::Pen line(Argb(chart::kLine), chart::kPenWidth * cw.scale());
         line.SetLineJoin(Gdiplus::LineJoinRound);
         Gdiplus::SolidBrush dot(Argb(chart::kLine));
         for (const auto& run : runs) {
             if (run.size() == 1) {  // a lone point has no line to show it
-                const float r = chart::kDotRadius;
+                const float r = chart::kDotRadius * cw.scale();
                 g.FillEllipse(&dot, run[0].x - r, run[0].y - r, 2 * r, 2 * r);
                 continue;
             }
@@ -124,7 +129,7 @@ void Paint(HWND hwnd, HDC target, ChartWindow& cw, const RECT* part, bool onScre
     if (!onScreen) return;  // painted into another device context: the screen is as it was
     // On screen now: the line inside the part just painted, and outside it whatever an earlier
     // paint left there; before any whole paint, nothing is known.
-    HRGN now = ChartLineRegion(runs);
+    HRGN now = ChartLineRegion(runs, cw.scale());
     const bool whole = area.left <= 0 && area.top <= 0 && area.right >= w && area.bottom >= h;
     if (cw.painted) {
         HRGN part = CreateRectRgnIndirect(&area);
@@ -198,10 +203,10 @@ const wchar_t* RegisterChartClass(HINSTANCE instance) {
     return kChartClass;
 }
 
-HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs) {
+HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs, float scale) {
     HRGN region = CreateRectRgn(0, 0, 0, 0);
     for (const auto& run : runs) {
-        for (const chart::Box& b : chart::RunBoxes(run)) {
+        for (const chart::Box& b : chart::RunBoxes(run, scale)) {
             HRGN r = CreateRectRgn(static_cast<int>(std::floor(b.left)), static_cast<int>(std::floor(b.top)),
                                    static_cast<int>(std::ceil(b.right)) + 1, static_cast<int>(std::ceil(b.bottom)) + 1);
             CombineRgn(region, region, r, RGN_OR);
@@ -211,13 +216,26 @@ HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs) {
     return region;
 }
 
+void SetChartDpi(HWND hwnd, int dpi) {
+    ChartWindow* cw = WindowOf(hwnd);
+    if (!cw || cw->dpi == dpi) return;
+    cw->dpi = dpi;
+    // The grid and its labels are drawn again at the next paint; so is the whole line.
+    if (cw->grid) DeleteObject(cw->grid);
+    cw->grid = nullptr;
+    if (cw->painted) DeleteObject(cw->painted);
+    cw->painted = nullptr;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 void InvalidateChartLine(HWND hwnd) {
     ChartWindow* cw = WindowOf(hwnd);
     if (!cw || !cw->chart || !cw->painted) {
         InvalidateRect(hwnd, nullptr, FALSE);
         return;
     }
-    HRGN band = ChartLineRegion(chart::Runs(cw->chart->points(), cw->chart->minimum, cw->chart->maximum, cw->plot));
+    HRGN band = ChartLineRegion(chart::Runs(cw->chart->points(), cw->chart->minimum, cw->chart->maximum, cw->plot),
+                                cw->scale());
     CombineRgn(band, band, cw->painted, RGN_OR);
     InvalidateRgn(hwnd, band, FALSE);
     DeleteObject(band);

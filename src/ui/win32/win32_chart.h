@@ -16,8 +16,11 @@ namespace ui::win32 {
 const wchar_t* RegisterChartClass(HINSTANCE instance);
 
 // The pixels the runs' line (a dot for a lone point) may cover, as the window model's boxes of
-// them; the caller deletes the region.
-HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs);
+// them at scale (the window's DPI / 96); the caller deletes the region.
+HRGN ChartLineRegion(const std::vector<std::vector<chart::Point>>& runs, float scale = 1);
+
+// The DPI a chart window draws its labels, lines and margins at: its form's.
+void SetChartDpi(HWND hwnd, int dpi);
 
 // Asks for a repaint of the chart window after its points changed: the line's band as it is on
 // screen and as it will be, or the whole window before its first paint.

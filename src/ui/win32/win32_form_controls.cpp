@@ -13,6 +13,7 @@
 
 #include "platform/win32/text_win32.h"
 #include "ui/win32/win32_chart.h"
+#include "ui/win32/win32_dpi.h"
 #include "ui/win32/win32_form_paint.h"
 #include "ui/win32/win32_form_proc.h"
 #include "ui/win32/win32_form_window.h"
@@ -34,6 +35,20 @@ SYSTEMTIME ToSystemTime(platform::Date d) {
     st.wMonth = static_cast<WORD>(m);
     st.wDay = static_cast<WORD>(day);
     return st;
+}
+
+// A control's rectangle in its form's client area at the window's DPI.
+RECT DesignRect(const Control& c, const FormWindow& fw) {
+    const RECT origin = OffsetOf(c, fw);
+    return RECT{origin.left + fw.px(c.rect.left), origin.top + fw.px(c.rect.top),
+                origin.left + fw.px(c.rect.left + c.rect.width), origin.top + fw.px(c.rect.top + c.rect.height)};
+}
+
+// The window size of a form's design client area at the window's DPI.
+SIZE WindowSizeOf(const FormWindow& fw, DWORD style, DWORD exStyle) {
+    RECT r{0, 0, fw.px(fw.form->clientWidth), fw.px(fw.form->clientHeight)};
+    WindowRectAtDpi(r, style, exStyle, fw.dpi);
+    return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 // Starts, restarts or stops the form's system timer when the base interval changed; while it
@@ -58,9 +73,10 @@ void Win32Host::realize(Form& f) {
     if (f.hasMaximizeBox) style |= WS_MAXIMIZEBOX;
     if (f.resizable) style |= WS_THICKFRAME;
     const DWORD exStyle = WS_EX_CONTROLPARENT | WS_EX_APPWINDOW;
-    RECT r{0, 0, pxX(f.clientWidth), pxY(f.clientHeight)};
-    AdjustWindowRectEx(&r, style, FALSE, exStyle);
-    const int w = r.right - r.left, h = r.bottom - r.top;
+    // Laid out first at the system DPI, which the window has on the primary monitor.
+    fw->dpi = SystemDpi();
+    const SIZE size = WindowSizeOf(*fw, style, exStyle);
+    const int w = size.cx, h = size.cy;
     int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
     if (f.centered) {
         RECT work;
@@ -71,12 +87,14 @@ void Win32Host::realize(Form& f) {
     CreateWindowExW(exStyle, kFormClass, Widen(f.caption()).c_str(), style, x, y, w, h, nullptr, nullptr, instance_, fw);
     HWND hwnd = fw->hwnd;
     if (!hwnd) return;
-    if (!f.icon.empty()) {
-        SendMessageW(hwnd, WM_SETICON, ICON_BIG,
-                     reinterpret_cast<LPARAM>(LoadIconPicture(f.icon, GetSystemMetrics(SM_CXICON))));
-        SendMessageW(hwnd, WM_SETICON, ICON_SMALL,
-                     reinterpret_cast<LPARAM>(LoadIconPicture(f.icon, GetSystemMetrics(SM_CXSMICON))));
+    // A window that opened on a monitor with another DPI takes that monitor's size before its
+    // controls are made at it.
+    if (const int dpi = WindowDpi(hwnd); dpi != fw->dpi) {
+        fw->dpi = dpi;
+        const SIZE sized = WindowSizeOf(*fw, style, exStyle);
+        SetWindowPos(hwnd, nullptr, 0, 0, sized.cx, sized.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    setIcons(*fw);
 
     int nextId = kFirstControlId;
     std::vector<Timer*> timers;
@@ -88,9 +106,7 @@ void Win32Host::realize(Form& f) {
             continue;
         }
         auto cw = std::make_unique<ControlWindow>();
-        const RECT origin = OffsetOf(*c, *this);
-        cw->rect = RECT{origin.left + pxX(c->rect.left), origin.top + pxY(c->rect.top),
-                        origin.left + pxX(c->rect.left + c->rect.width), origin.top + pxY(c->rect.top + c->rect.height)};
+        cw->rect = DesignRect(*c, *fw);
         cw->id = nextId++;
         c->hostData = cw.get();
         fw->byId[cw->id] = c;
@@ -127,7 +143,8 @@ void Win32Host::realize(Form& f) {
                                        cw->rect.bottom - cw->rect.top, hwnd,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(cw->id)), instance_,
                                        c->kind() == ControlKind::Chart ? static_cast<void*>(c) : nullptr);
-            if (cw->hwnd) SendMessageW(cw->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(c->font)), FALSE);
+            if (cw->hwnd) SendMessageW(cw->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(c->font, fw->dpi)), FALSE);
+            if (cw->hwnd && c->kind() == ControlKind::Chart) SetChartDpi(cw->hwnd, fw->dpi);
         }
         fw->controls.push_back(std::move(cw));
         applyControl(*c);
@@ -155,6 +172,34 @@ void Win32Host::realize(Form& f) {
     ReportGeometry(*fw);
 }
 
+void Win32Host::setIcons(FormWindow& fw) {
+    const std::string& icon = fw.form->icon;
+    if (icon.empty()) return;
+    SendMessageW(fw.hwnd, WM_SETICON, ICON_BIG,
+                 reinterpret_cast<LPARAM>(LoadIconPicture(icon, SystemMetricAtDpi(SM_CXICON, fw.dpi))));
+    SendMessageW(fw.hwnd, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(LoadIconPicture(icon, SystemMetricAtDpi(SM_CXSMICON, fw.dpi))));
+}
+
+void Win32Host::layOut(FormWindow& fw) {
+    for (Control* c : fw.form->controls()) {
+        ControlWindow* cw = CwOf(*c);  // null for timers and menus
+        if (!cw) continue;
+        cw->rect = DesignRect(*c, fw);
+        cw->drawn = cw->rect;
+        if (!cw->hwnd) continue;
+        SetWindowPos(cw->hwnd, nullptr, cw->rect.left, cw->rect.top, cw->rect.right - cw->rect.left,
+                     cw->rect.bottom - cw->rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(cw->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font(c->font, fw.dpi)), FALSE);
+        if (c->kind() == ControlKind::Chart) SetChartDpi(cw->hwnd, fw.dpi);
+    }
+    // The background, pictures and shapes are drawn again at the new size.
+    if (fw.layer) DeleteObject(fw.layer);
+    fw.layer = nullptr;
+    setIcons(fw);
+    RedrawWindow(fw.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
 void Win32Host::applyTimer(Timer& t) {
     auto* fw = static_cast<FormWindow*>(t.form().hostData);
     if (!fw || !fw->timers) return;
@@ -178,7 +223,7 @@ void Win32Host::applyControl(Control& c) {
             // it was and as it will be are repainted. (A hidden window is painted whole when it
             // shows: the dashboard in the tray measures nothing.)
             HDC dc = GetDC(fw->hwnd);
-            HGDIOBJ oldFont = SelectObject(dc, font(c.font));
+            HGDIOBJ oldFont = SelectObject(dc, font(c.font, fw->dpi));
             const RECT now = LayoutLabel(*fw, dc, static_cast<Label&>(c)).rect;
             SelectObject(dc, oldFont);
             ReleaseDC(fw->hwnd, dc);

@@ -3,10 +3,12 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/win32/text_win32.h"
 #include "ui/label_fit.h"
+#include "ui/picture_scale.h"
 #include "ui/win32/win32_form_window.h"
 #include "ui/win32/win32_pictures.h"
 
@@ -28,10 +30,10 @@ LabelLayout LayoutLabel(FormWindow& fw, HDC dc, const Label& l) {
     DrawTextW(dc, text.c_str(), -1, &need, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     const LabelCaption caption{need.right, need.bottom - need.top, text.find(L'\n') != std::wstring::npos};
     // The label's window or frame: the model's edges are those of its container.
-    const RECT origin = OffsetOf(l, *fw.host);
+    const RECT origin = OffsetOf(l, fw);
     int parentWidth = 0;
     if (const Control* frame = l.container(); frame && frame->kind() == ControlKind::Frame) {
-        parentWidth = fw.host->pxX(frame->rect.width);
+        parentWidth = fw.px(frame->rect.width);
     } else {
         RECT client;
         GetClientRect(fw.hwnd, &client);
@@ -48,19 +50,32 @@ LabelLayout LayoutLabel(FormWindow& fw, HDC dc, const Label& l) {
 
 namespace {
 
+// The drawing of a picture that fits the window's DPI (ui/picture_scale.h), and its scale;
+// the 1x one where the program has no other.
+Gdiplus::Bitmap* PictureAtDpi(const std::string& name, int dpi, double* scale = nullptr) {
+    const PictureDrawing drawing = PictureForScale(name, ScaleOfDpi(dpi));
+    Gdiplus::Bitmap* b = LoadPicture(drawing.file);
+    if (scale) *scale = b ? drawing.scale : 1.0;
+    return b ? b : LoadPicture(name);
+}
+
 void PaintLayer(FormWindow& fw, HDC dc, int w, int h) {
     Form& f = *fw.form;
     Gdiplus::Graphics g(dc);
-    if (Gdiplus::Bitmap* bg = f.picture.empty() ? nullptr : LoadPicture(f.picture)) {
+    double bgScale = 1.0;
+    if (Gdiplus::Bitmap* bg = f.picture.empty() ? nullptr : PictureAtDpi(f.picture, fw.dpi, &bgScale)) {
         g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
         g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         if (f.stretchPicture) {
             g.DrawImage(bg, Gdiplus::Rect(0, 0, w, h));
         } else {
-            // At its own size from the top left; what lies beyond the client area is cut off.
+            // At its design size (its 1x pixels at 96 DPI) from the top left; what lies beyond
+            // the client area is cut off. A drawing made for this DPI is copied pixel for pixel.
             RECT all{0, 0, w, h};
             FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
-            g.DrawImage(bg, Gdiplus::Rect(0, 0, static_cast<INT>(bg->GetWidth()), static_cast<INT>(bg->GetHeight())));
+            const double toWindow = ScaleOfDpi(fw.dpi) / bgScale;
+            g.DrawImage(bg, Gdiplus::Rect(0, 0, static_cast<INT>(std::lround(bg->GetWidth() * toWindow)),
+                                          static_cast<INT>(std::lround(bg->GetHeight() * toWindow))));
         }
     } else {
         RECT all{0, 0, w, h};
@@ -73,13 +88,15 @@ void PaintLayer(FormWindow& fw, HDC dc, int w, int h) {
         const RECT r = CwOf(*c)->rect;
         switch (c->kind()) {
             case ControlKind::Image:
-                if (Gdiplus::Bitmap* pic = LoadPicture(static_cast<Image*>(c)->picture)) {
+                if (Gdiplus::Bitmap* pic = PictureAtDpi(static_cast<Image*>(c)->picture, fw.dpi)) {
                     g.DrawImage(pic, Gdiplus::Rect(r.left, r.top, r.right - r.left, r.bottom - r.top));
                 }
                 if (static_cast<Image*>(c)->borderStyle() != 0) {
                     // A single-line border just inside the image's rectangle.
                     RECT edge = r;
-                    FrameRect(dc, &edge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                    for (int i = 0; i < fw.scaled(1); ++i, InflateRect(&edge, -1, -1)) {
+                        FrameRect(dc, &edge, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+                    }
                 }
                 break;
             case ControlKind::Shape: {
@@ -88,7 +105,7 @@ void PaintLayer(FormWindow& fw, HDC dc, int w, int h) {
                 Gdiplus::GraphicsPath path;
                 const float x = r.left + 0.5f, y = r.top + 0.5f;
                 const float rw = static_cast<float>(r.right - r.left - 1), rh = static_cast<float>(r.bottom - r.top - 1);
-                const float d = 8.0f;
+                const float d = 8.0f * static_cast<float>(fw.dpi) / 96.0f;
                 path.AddArc(x, y, d, d, 180, 90);
                 path.AddArc(x + rw - d, y, d, d, 270, 90);
                 path.AddArc(x + rw - d, y + rh - d, d, d, 0, 90);
@@ -98,18 +115,19 @@ void PaintLayer(FormWindow& fw, HDC dc, int w, int h) {
                     Gdiplus::SolidBrush fill(Gdiplus::Color(200, s->fillColor->r, s->fillColor->g, s->fillColor->b));
                     g.FillPath(&fill, &path);
                 }
-                Gdiplus::Pen pen(Gdiplus::Color(255, s->borderColor.r, s->borderColor.g, s->borderColor.b), 1.0f);
+                Gdiplus::Pen pen(Gdiplus::Color(255, s->borderColor.r, s->borderColor.g, s->borderColor.b),
+                                 static_cast<float>(fw.scaled(1)));
                 g.DrawPath(&pen, &path);
                 g.SetSmoothingMode(Gdiplus::SmoothingModeDefault);
                 break;
             }
             case ControlKind::Line: {
                 auto* l = static_cast<Line*>(c);
-                const RECT origin = OffsetOf(*c, *fw.host);
-                HPEN pen = CreatePen(PS_SOLID, 1, Ref(l->color));
+                const RECT origin = OffsetOf(*c, fw);
+                HPEN pen = CreatePen(PS_SOLID, fw.scaled(1), Ref(l->color));
                 HGDIOBJ old = SelectObject(dc, pen);
-                const int x1 = origin.left + fw.host->pxX(l->x1), y1 = origin.top + fw.host->pxY(l->y1);
-                const int x2 = origin.left + fw.host->pxX(l->x2), y2 = origin.top + fw.host->pxY(l->y2);
+                const int x1 = origin.left + fw.px(l->x1), y1 = origin.top + fw.px(l->y1);
+                const int x2 = origin.left + fw.px(l->x2), y2 = origin.top + fw.px(l->y2);
                 MoveToEx(dc, x1, y1, nullptr);
                 LineTo(dc, x2, y2);
                 SetPixel(dc, x2, y2, Ref(l->color));  // LineTo leaves out the last pixel
@@ -129,7 +147,7 @@ void PaintFrame(FormWindow& fw, HDC dc, HDC layer, const Frame& fr) {
         FillRect(dc, &r, GetSysColorBrush(COLOR_WINDOW));
         return;
     }
-    HGDIOBJ oldFont = SelectObject(dc, fw.host->font(fr.font));
+    HGDIOBJ oldFont = SelectObject(dc, fw.host->font(fr.font, fw.dpi));
     const std::wstring text = Widen(fr.caption());
     SIZE ts{0, 0};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &ts);
@@ -148,7 +166,7 @@ void PaintFrame(FormWindow& fw, HDC dc, HDC layer, const Frame& fr) {
 }
 
 void PaintLabel(FormWindow& fw, HDC dc, const Label& l) {
-    HGDIOBJ oldFont = SelectObject(dc, fw.host->font(l.font));
+    HGDIOBJ oldFont = SelectObject(dc, fw.host->font(l.font, fw.dpi));
     const LabelLayout lay = LayoutLabel(fw, dc, l);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, l.enabled() ? (l.foreColor ? Ref(*l.foreColor) : GetSysColor(COLOR_WINDOWTEXT))

@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/mouse_events.h"
 #include "ui/tray_codes.h"
+#include "ui/win32/win32_dpi.h"
 #include "ui/win32/win32_form_paint.h"
 #include "ui/win32/win32_form_window.h"
 
@@ -61,15 +62,13 @@ void MouseToControl(FormWindow& fw, Control* c, UINT msg, int16_t button, POINT 
     else if (msg == WM_LBUTTONDBLCLK) input = MouseInput::DoublePress;
     else if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_MBUTTONDOWN) input = MouseInput::Press;
     const RECT& r = CwOf(*c)->rect;
-    const MouseArgs a{button, ShiftState(), static_cast<float>(pt.x - r.left) * fw.host->twipsPerPixelX(),
-                      static_cast<float>(pt.y - r.top) * fw.host->twipsPerPixelY()};
+    const MouseArgs a{button, ShiftState(), fw.twips(pt.x - r.left), fw.twips(pt.y - r.top)};
     const std::vector<MouseEvent> events = fw.mouse.on(input, button, PtInRect(&r, pt) != 0, true);
     app().dispatch([c, events, a] { Raise(*c, events, a); });
 }
 
 void OnMouse(FormWindow& fw, UINT msg, WPARAM wp, LPARAM lp) {
     Form* f = fw.form;
-    Win32Host& host = *fw.host;
     const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     int16_t button = 0;
     switch (msg) {
@@ -98,8 +97,7 @@ void OnMouse(FormWindow& fw, UINT msg, WPARAM wp, LPARAM lp) {
         }
         return;
     }
-    const float x = static_cast<float>(pt.x) * host.twipsPerPixelX();
-    const float y = static_cast<float>(pt.y) * host.twipsPerPixelY();
+    const float x = fw.twips(pt.x), y = fw.twips(pt.y);
     const int16_t shift = ShiftState();
     if (msg == WM_MOUSEMOVE) app().dispatch([=] { f->Form_MouseMove(button, shift, x, y); });
     if (up) app().dispatch([=] { f->Form_MouseUp(button, shift, x, y); });
@@ -244,11 +242,9 @@ void ReportGeometry(FormWindow& fw) {
     RECT r;
     GetWindowRect(fw.hwnd, &r);
     Form* f = fw.form;
-    const float tx = fw.host->twipsPerPixelX(), ty = fw.host->twipsPerPixelY();
-    app().dispatch([=] {
-        f->hostGeometry(r.left * tx, r.top * ty, static_cast<float>(r.right - r.left) * tx,
-                        static_cast<float>(r.bottom - r.top) * ty);
-    });
+    const float left = fw.twips(r.left), top = fw.twips(r.top);
+    const float width = fw.twips(r.right - r.left), height = fw.twips(r.bottom - r.top);
+    app().dispatch([=] { f->hostGeometry(left, top, width, height); });
 }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -291,6 +287,17 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
             }
             break;
+        }
+        case kDpiChangedMessage: {
+            // Moved to a monitor with another DPI, or the scale changed: the controls, fonts,
+            // pictures and chart are laid out again at the new DPI, and the window takes the
+            // rectangle Windows suggests (which keeps it under the mouse while it is dragged).
+            fw->dpi = HIWORD(wp);
+            host.layOut(*fw);
+            const RECT* suggested = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
         }
         case WM_CLOSE:
             app().dispatch([f] { f->hostCloseRequest(); });

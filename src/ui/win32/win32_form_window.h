@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ struct FormWindow {
     Form* form = nullptr;
     Win32Host* host = nullptr;
     HWND hwnd = nullptr;
+    int dpi = 96;  // the DPI the window is laid out at: its monitor's (win32_dpi.h)
     std::vector<std::unique_ptr<ControlWindow>> controls;
     std::map<int, Control*> byId;
     std::unique_ptr<TimerSchedule> timers;  // all the form's timers, on one system timer
@@ -54,6 +56,14 @@ struct FormWindow {
         if (layer) DeleteObject(layer);
         if (back) DeleteObject(back);
     }
+
+    // A design length in twips as pixels of this window, rounded to the nearest (also for
+    // positions left of or above the primary screen, which are negative).
+    int px(float twips) const { return static_cast<int>(std::lround(twips * static_cast<float>(dpi) / 1440.0f)); }
+    // Pixels of this window as twips.
+    float twips(int pixels) const { return static_cast<float>(pixels) * 1440.0f / static_cast<float>(dpi); }
+    // A length of 96-DPI pixels (a pen, a border) at this window's DPI, at least 1.
+    int scaled(int pixels96) const { return std::max(1, MulDiv(pixels96, dpi, 96)); }
 };
 
 inline FormWindow* FromHwnd(HWND hwnd) { return reinterpret_cast<FormWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
@@ -82,12 +92,12 @@ inline std::wstring WindowText(HWND h) {
 }
 
 // The client position of a control's container (the form, or its frames added up).
-inline RECT OffsetOf(const Control& c, const Win32Host& h) {
+inline RECT OffsetOf(const Control& c, const FormWindow& fw) {
     RECT o{0, 0, 0, 0};
     for (const Control* p = c.container(); p; p = p->container()) {
         if (p->kind() != ControlKind::Frame) continue;
-        o.left += h.pxX(p->rect.left);
-        o.top += h.pxY(p->rect.top);
+        o.left += fw.px(p->rect.left);
+        o.top += fw.px(p->rect.top);
     }
     return o;
 }

@@ -11,6 +11,7 @@
 #include "ui/application.h"
 #include "ui/trace.h"
 #include "ui/win32/win32_chart.h"
+#include "ui/win32/win32_dpi.h"
 #include "ui/win32/win32_form_proc.h"
 #include "ui/win32/win32_form_window.h"
 
@@ -26,13 +27,7 @@ constexpr uint32_t kTrayRecordSize32 = 88;
 }  // namespace
 
 Win32Host::Win32Host(HINSTANCE instance) : instance_(instance) {
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    dpiY_ = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    if (dpiX > 0) tppX_ = 1440.0f / static_cast<float>(dpiX);
-    if (dpiY_ > 0) tppY_ = 1440.0f / static_cast<float>(dpiY_);
-    else dpiY_ = 96;
+    tppX_ = tppY_ = 1440.0f / static_cast<float>(SystemDpi());
 
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -62,10 +57,11 @@ HWND Win32Host::windowOf(const Form& f) {
     return fw ? fw->hwnd : nullptr;
 }
 
-HFONT Win32Host::font(const Font& f) {
-    const std::string key = f.name + "|" + std::to_string(f.size) + (f.bold ? "|b" : "") + (f.underline ? "|u" : "");
+HFONT Win32Host::font(const Font& f, int dpi) {
+    const std::string key = f.name + "|" + std::to_string(f.size) + (f.bold ? "|b" : "") + (f.underline ? "|u" : "") +
+                            "|" + std::to_string(dpi);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const int height = -static_cast<int>(f.size * static_cast<float>(dpiY_) / 72.0f + 0.5f);
+    const int height = -static_cast<int>(f.size * static_cast<float>(dpi) / 72.0f + 0.5f);
     HFONT h = CreateFontW(height, 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, FALSE, f.underline ? TRUE : FALSE, FALSE,
                           DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -139,10 +135,11 @@ void Win32Host::formChanged(Form& f) {
 void Win32Host::formMoved(Form& f) {
     HWND h = windowOf(f);
     if (!h || IsIconic(h)) return;
+    const FormWindow& fw = *static_cast<FormWindow*>(f.hostData);
     RECT r;
     GetWindowRect(h, &r);
-    const int x = pxX(f.left()), y = pxY(f.top());
-    const int w = pxX(f.width()), hh = pxY(f.height());
+    const int x = fw.px(f.left()), y = fw.px(f.top());
+    const int w = fw.px(f.width()), hh = fw.px(f.height());
     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
     if (f.width() <= 0 || (w == r.right - r.left && hh == r.bottom - r.top)) flags |= SWP_NOSIZE;
     if (x == r.left && y == r.top) flags |= SWP_NOMOVE;
@@ -232,7 +229,10 @@ bool Win32Host::sendTray(DWORD message) {
     nid.uID = trayRecord_.uID;
     nid.uFlags = trayRecord_.uFlags;
     nid.uCallbackMessage = trayRecord_.uCallbackMessage;
-    nid.hIcon = trayRecord_.icon.empty() ? nullptr : LoadIconPicture(trayRecord_.icon, GetSystemMetrics(SM_CXSMICON));
+    // The tray follows the system DPI: the icon at the size the shell asks for.
+    nid.hIcon = trayRecord_.icon.empty()
+                    ? nullptr
+                    : LoadIconPicture(trayRecord_.icon, SystemMetricAtDpi(SM_CXSMICON, SystemDpi()));
     static_assert(sizeof nid.szTip >= sizeof trayRecord_.szTip);
     std::memcpy(nid.szTip, trayRecord_.szTip, sizeof trayRecord_.szTip);
     return Shell_NotifyIconA(message, &nid) != FALSE;

@@ -1,5 +1,5 @@
 // The Host on the Win32 API: forms are top-level windows at their design geometry
-// (twips converted with the system DPI); buttons, check and option buttons, text boxes,
+// (twips converted with each window's DPI, see win32_dpi.h); buttons, check and option buttons, text boxes,
 // the date picker and the progress bar are native controls, the chart is a double-buffered
 // GDI+ control, and labels, images, frames, lines and shapes are painted on the form
 // (windowless, as the form designer's lightweight controls are). The tray icon is
@@ -60,12 +60,12 @@ public:
     // The window of a realised form; null otherwise.
     static HWND windowOf(const Form& f);
 
-    // Rounded to the nearest pixel, also left of or above the primary screen (negative).
-    int pxX(float twips) const { return static_cast<int>(std::lround(twips / tppX_)); }
-    int pxY(float twips) const { return static_cast<int>(std::lround(twips / tppY_)); }
+    // The GDI font of a design font at a DPI, created once and kept for the process.
+    HFONT font(const Font& f, int dpi);
 
-    // The GDI font of a design font, created once and kept for the process.
-    HFONT font(const Font& f);
+    // Lays a realised form's controls, fonts and pictures out again at the DPI of its window
+    // (after the window moved to a monitor with another DPI).
+    void layOut(FormWindow& fw);
 
 private:
     friend struct FormWindow;
@@ -73,14 +73,14 @@ private:
 
     void pump(MSG& m);
     void applyControl(Control& c);
+    void setIcons(FormWindow& fw);
     void applyTimer(Timer& t);
     void keepApplicationWindowBelow(HWND shown);
     bool sendTray(DWORD message);
 
     HINSTANCE instance_;
     GdiplusSession gdiplus_;
-    float tppX_ = 15, tppY_ = 15;
-    int dpiY_ = 96;
+    float tppX_ = 15, tppY_ = 15;  // of the system DPI: Screen's and the tray's
     HWND appWindow_ = nullptr;
     std::map<std::string, HFONT> fonts_;
     TrayIcon trayRecord_;

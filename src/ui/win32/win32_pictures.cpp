@@ -28,9 +28,18 @@ GdiplusSession::~GdiplusSession() = default;
 
 namespace {
 
+// The resource of a picture file: its name with "_" for "@" ("tav@2x.png" is tav_2x.png),
+// which the resource compiler does not take in a name.
+std::wstring ResourceName(std::string name) {
+    for (char& c : name) {
+        if (c == '@') c = '_';
+    }
+    return platform::Widen(name);
+}
+
 std::unique_ptr<Gdiplus::Bitmap> Decode(const std::string& name) {
     HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC res = FindResourceW(module, platform::Widen(name).c_str(), reinterpret_cast<LPCWSTR>(RT_RCDATA));
+    HRSRC res = FindResourceW(module, ResourceName(name).c_str(), reinterpret_cast<LPCWSTR>(RT_RCDATA));
     if (!res) return nullptr;
     const DWORD size = SizeofResource(module, res);
     HGLOBAL data = LoadResource(module, res);
