@@ -6,9 +6,13 @@ namespace ui {
 
 LabelBox FitLabel(int left, int width, int height, Alignment alignment, int parentWidth, const LabelCaption& caption) {
     const bool oneLineDesign = height < 2 * caption.lineHeight;
-    if (!oneLineDesign || caption.hasLineBreak) return {left, width, true};
+    if (caption.lineHeight > 0) {
+        const int lines = std::max(1, (height + caption.lineHeight / 2) / caption.lineHeight);
+        height = std::max(height, lines * caption.lineHeight);
+    }
+    if (!oneLineDesign || caption.hasLineBreak) return {left, width, height, true};
     const int needed = caption.width + 2;  // a pixel each side, as the text is drawn
-    if (needed <= width) return {left, width, false};
+    if (needed <= width) return {left, width, height, false};
     const int right = left + width;
     int grown = width, grownLeft = left;
     switch (alignment) {
@@ -24,7 +28,7 @@ LabelBox FitLabel(int left, int width, int height, Alignment alignment, int pare
             grownLeft = std::clamp(left - (grown - width) / 2, std::min(0, left), parentWidth - grown);
             break;
     }
-    return {grownLeft, grown, needed > grown};
+    return {grownLeft, grown, height, needed > grown};
 }
 
 }  // namespace ui

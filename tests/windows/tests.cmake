@@ -4,6 +4,7 @@
 add_executable(tav_windows_unit_tests
   windows/platform_win32_test.cpp
   windows/host_win32_test.cpp
+  windows/host_dpi_win32_test.cpp
   windows/monitor_win32_test.cpp
   windows/inventory_win32_test.cpp
   windows/update_batch_win32_test.cpp
@@ -54,7 +55,11 @@ endfunction()
 tav_wine_gtest(windows_unit tav_unit_tests unit "*")
 # The batch file that waits two minutes for a program that never ends runs on its own.
 set(_waits_minutes "Win32UpdateBatch.LockedProgramIsKeptAndStartedAgain")
-tav_wine_gtest(windows_platform tav_windows_unit_tests "unit;host" "-${_waits_minutes}")
+tav_wine_gtest(windows_platform tav_windows_unit_tests "unit;host" "-${_waits_minutes}:Win32Dpi.*")
+# The windows at 96, 120, 144 and 192 DPI, in a Wine prefix of their own whose DPI each run sets.
+add_test(NAME windows_dpi COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine_dpi_tests.sh $<TARGET_FILE:tav_windows_unit_tests>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(windows_dpi PROPERTIES LABELS "host" TIMEOUT 900 ENVIRONMENT "TAV_WIN64=${CMAKE_BINARY_DIR}")
 tav_wine_gtest(windows_batch_wait tav_windows_unit_tests slow "${_waits_minutes}")
 
 # The integration tests: the real exe under Wine on a virtual display, with real SMTP and HTTP

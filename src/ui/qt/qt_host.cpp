@@ -412,7 +412,7 @@ void QtHost::fitLabel(const Control& c, CaptionLabel& l) const {
     const LabelBox box = FitLabel(px(c.rect.left), px(c.rect.width), px(c.rect.height), c.alignment, parentWidth, caption);
     // Each change of the wrap mode lays the label out again.
     if (l.wordWrap() != box.wrap) l.setWordWrap(box.wrap);
-    const int height = box.wrap ? std::max(px(c.rect.height), l.heightForWidth(box.width)) : px(c.rect.height);
+    const int height = box.wrap ? std::max(box.height, l.heightForWidth(box.width)) : box.height;
     l.setGeometry(box.left, l.y(), box.width, height);
 }
 

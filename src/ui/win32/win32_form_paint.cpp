@@ -44,7 +44,7 @@ LabelLayout LayoutLabel(FormWindow& fw, HDC dc, const Label& l) {
     UINT format = DT_NOPREFIX | (box.wrap ? DT_WORDBREAK : 0);
     if (l.alignment == Alignment::Right) format |= DT_RIGHT;
     if (l.alignment == Alignment::Center) format |= DT_CENTER;
-    const RECT r{origin.left + box.left, designed.top, origin.left + box.left + box.width, designed.bottom};
+    const RECT r{origin.left + box.left, designed.top, origin.left + box.left + box.width, designed.top + box.height};
     return {r, format};
 }
 
@@ -155,7 +155,8 @@ void PaintFrame(FormWindow& fw, HDC dc, HDC layer, const Frame& fr) {
     border.top += ts.cy / 2;
     DrawEdge(dc, &border, EDGE_ETCHED, BF_RECT);
     if (!text.empty()) {
-        RECT gap{r.left + 8, r.top, r.left + 8 + ts.cx, r.top + ts.cy};
+        const int indent = fw.scaled(8);
+        RECT gap{r.left + indent, r.top, r.left + indent + ts.cx, r.top + ts.cy};
         BitBlt(dc, gap.left, gap.top, gap.right - gap.left, gap.bottom - gap.top, layer, gap.left, gap.top, SRCCOPY);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, fr.enabled() ? (fr.foreColor ? Ref(*fr.foreColor) : GetSysColor(COLOR_WINDOWTEXT))
