@@ -9,16 +9,13 @@
 #include <QScreen>
 #include <QWindow>
 
+#include "qt_application.h"
 #include "ui/qt/caption_label.h"
 
 namespace {
 
 void MakeApplication() {
-    static int argc = 1;
-    static char name[] = "caption_label_test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+    tav_test::EnsureQtApplication();
     QFont::insertSubstitution("Calibri", "Carlito");
     QFont::insertSubstitution("Arial", "Liberation Sans");
 }

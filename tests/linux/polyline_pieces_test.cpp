@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "qt_application.h"
 #include "ui/qt/polyline_pieces.h"
 
 namespace {
@@ -54,13 +55,7 @@ double Noise(int i, unsigned seed, double amplitude) {
     return amplitude * (rng() % 1000) / 1000.0;
 }
 
-void MakeApplication() {
-    static int argc = 1;
-    static char name[] = "polyline_pieces_test";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+void MakeApplication() { tav_test::EnsureQtApplication(); }
 
 const QSize kChart(793, 129);
 

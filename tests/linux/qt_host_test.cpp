@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include "qt_application.h"
 #include "ui/application.h"
 #include "ui/chart_layout.h"
 #include "ui/qt/qt_host.h"
@@ -38,15 +39,7 @@ public:
 
 class QtHostTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "qt_host_test";
-        static char* argv[] = {name, nullptr};
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        // Kept to the end of the process: destroying it among the other statics at exit crashes.
-        static QApplication* qapp = new QApplication(argc, argv);
-        (void)qapp;
-    }
+    static void SetUpTestSuite() { tav_test::EnsureQtApplication(); }
     QtHostTest() { ui::setApp(&application); }
     ui::qt::QtHost host;
     ui::Application application{host};

@@ -27,10 +27,13 @@ set_tests_properties(linux_platform PROPERTIES LABELS unit)
 
 # Unit tests of the Qt host, on Qt's offscreen platform.
 add_executable(tav_qt_host_tests linux/qt_host_test.cpp linux/polyline_pieces_test.cpp
-               linux/caption_label_test.cpp ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
+               linux/caption_label_test.cpp linux/qt_scale_test.cpp ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
 target_link_libraries(tav_qt_host_tests PRIVATE tav_store tav_qt_host tav_test_support GTest::gtest_main)
 add_test(NAME qt_host COMMAND tav_qt_host_tests)
 set_tests_properties(qt_host PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS host)
+# The windows on Xvfb at a scale factor of 1, 1.5 and 2 and with an Xft.dpi of 144.
+add_test(NAME qt_scale COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/qt_scale_tests.sh $<TARGET_FILE:tav_qt_host_tests>)
+set_tests_properties(qt_scale PROPERTIES LABELS host TIMEOUT 300)
 
 # The program with the loopback constants, for the integration tests of mail and launching.
 tav_loopback_store(${CMAKE_BINARY_DIR}/generated/store_config_loopback.cpp

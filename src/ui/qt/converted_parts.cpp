@@ -19,12 +19,17 @@ void ConvertedParts::draw(QPainter& p, const QImage& picture, const QRect& part)
         kept_.clear();
         pictureKey_ = picture.cacheKey();
     }
-    const QRect inside = part & picture.rect();
+    // The part in the picture's pixels, and where those pixels go.
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect inside =
+        (ratio == 1 ? part : QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio).toAlignedRect()) &
+        picture.rect();
     if (inside.isEmpty()) return;
+    const auto at = [ratio](QPoint pixel) { return QPointF(pixel) / ratio; };
     for (auto it = kept_.begin(); it != kept_.end(); ++it) {
         if (!it->rect.contains(inside)) continue;
         std::rotate(kept_.begin(), it, it + 1);
-        p.drawImage(inside.topLeft(), kept_.front().pixels, inside.translated(-kept_.front().rect.topLeft()));
+        p.drawImage(at(inside.topLeft()), kept_.front().pixels, inside.translated(-kept_.front().rect.topLeft()));
         return;
     }
     const QImage::Format screen = picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
@@ -42,12 +47,12 @@ void ConvertedParts::draw(QPainter& p, const QImage& picture, const QRect& part)
             }
         }
         kept_.insert(kept_.begin(), {keep, picture.copy(keep).convertToFormat(screen)});
-        p.drawImage(inside.topLeft(), kept_.front().pixels, inside.translated(-keep.topLeft()));
+        p.drawImage(at(inside.topLeft()), kept_.front().pixels, inside.translated(-keep.topLeft()));
         return;
     }
     for (int top = inside.top(); top <= inside.bottom(); top += kBandRows) {
         const QRect band(inside.left(), top, inside.width(), std::min(kBandRows, inside.bottom() + 1 - top));
-        p.drawImage(band.topLeft(), picture.copy(band).convertToFormat(screen));
+        p.drawImage(at(band.topLeft()), picture.copy(band).convertToFormat(screen));
     }
 }
 

@@ -13,8 +13,10 @@ namespace ui::qt {
 // at a time and not kept, so that no screen-format copy of the whole picture is ever held.
 class ConvertedParts {
 public:
-    // Draws part of picture at the same place through the painter. Parts kept of another picture
-    // (the form's picture stretched to a new size) are dropped.
+    // Draws part of picture at the same place through the painter: part in the painter's
+    // coordinates, the picture's pixels at its device pixel ratio (a drawing for a 150 % screen
+    // has one and a half pixels per unit). Parts kept of another picture (the form's picture
+    // stretched to a new size) are dropped.
     void draw(QPainter& p, const QImage& picture, const QRect& part);
 
 private:

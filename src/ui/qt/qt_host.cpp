@@ -130,7 +130,7 @@ void QtHost::realize(Form& f) {
     f.hostData = w;
     w->setWindowTitle(QString::fromStdString(f.caption()));
     w->setFont(ToQFont(f.font));
-    if (!f.icon.empty()) w->setWindowIcon(QIcon(LoadPicture(f.icon)));
+    if (!f.icon.empty()) w->setWindowIcon(IconOf(f.icon));
     const QSize client(px(f.clientWidth), px(f.clientHeight));
     if (f.resizable) w->resize(client);
     else w->setFixedSize(client);
@@ -238,7 +238,7 @@ void QtHost::realize(Form& f) {
                 break;
             case ControlKind::Image: {
                 auto* l = new QLabel(parent);
-                l->setPixmap(LoadPicture(static_cast<Image*>(c)->picture));
+                l->setPixmap(LoadPicture(static_cast<Image*>(c)->picture, w->devicePixelRatioF()));
                 l->setScaledContents(true);
                 cw = l;
                 clicks = true;
@@ -562,7 +562,7 @@ void QtHost::createTrayIcon() {
     }
     trayRetry_.stop();
     if (!tray_) tray_ = std::make_unique<QSystemTrayIcon>();
-    tray_->setIcon(QIcon(LoadPicture(trayRecord_.icon)));
+    tray_->setIcon(IconOf(trayRecord_.icon));
     tray_->setToolTip(TipOf(trayRecord_));
     disconnect(tray_.get(), nullptr, this, nullptr);
     // The icon's mouse messages reach the owner as a mouse move whose x carries the message code.

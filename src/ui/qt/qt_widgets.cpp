@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
 #include "ui/application.h"
+#include "ui/picture_scale.h"
 #include "ui/qt/polyline_pieces.h"
 
 namespace ui::qt {
@@ -34,7 +36,28 @@ void DatePickerWidget::keyPressEvent(QKeyEvent* e) {
     QDateEdit::keyPressEvent(e);
 }
 
-QPixmap LoadPicture(const std::string& name) { return QPixmap(":/assets/" + QString::fromStdString(name)); }
+namespace {
+
+QString ResourceOf(const std::string& file) { return ":/assets/" + QString::fromStdString(file); }
+
+}  // namespace
+
+QPixmap LoadPicture(const std::string& name, qreal devicePixelRatio) {
+    const PictureDrawing drawing = PictureForScale(name, devicePixelRatio);
+    QPixmap picture(ResourceOf(drawing.file));
+    if (picture.isNull()) return QPixmap(ResourceOf(name));
+    picture.setDevicePixelRatio(drawing.scale);
+    return picture;
+}
+
+QIcon IconOf(const std::string& name) {
+    QIcon icon;
+    for (double scale : {1.0, 1.5, 2.0}) {
+        const QString file = ResourceOf(PictureForScale(name, scale).file);
+        if (QFile::exists(file)) icon.addFile(file);
+    }
+    return icon;
+}
 
 FormWindow::FormWindow(Form& f, float twipsPerPixel) : form(f), tpp_(twipsPerPixel) {
     setMouseTracking(true);  // the form's MouseMove, over its own background
@@ -53,14 +76,29 @@ void FormWindow::applyTimers() {
 // background under it, not the whole window. A stretched picture is scaled once per size.
 // The picture is decoded at the first paint: a window that stays hidden (the dashboard in the
 // tray, a form loaded for its timers) never holds it in memory.
+// The drawing of the picture is the one made for the window's device pixel ratio, chosen again
+// when the window moves to a screen with another ratio.
 void FormWindow::paintEvent(QPaintEvent* e) {
-    if (!backgroundLoaded_) {
+    const qreal ratio = devicePixelRatioF();
+    if (!backgroundLoaded_ || ratio != backgroundRatio_) {
         backgroundLoaded_ = true;
-        if (!form.picture.empty()) background_ = QImage(":/assets/" + QString::fromStdString(form.picture));
+        backgroundRatio_ = ratio;
+        background_ = QImage();
+        stretched_ = QImage();
+        if (!form.picture.empty()) {
+            const PictureDrawing drawing = PictureForScale(form.picture, ratio);
+            background_ = QImage(ResourceOf(drawing.file));
+            if (background_.isNull()) background_ = QImage(ResourceOf(form.picture));
+            else background_.setDevicePixelRatio(drawing.scale);
+        }
     }
     if (background_.isNull()) return;
     QPainter p(this);
-    if (form.stretchPicture && stretched_.size() != size()) stretched_ = background_.scaled(size());
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    if (form.stretchPicture && stretched_.size() != pixels) {
+        stretched_ = background_.scaled(pixels);
+        stretched_.setDevicePixelRatio(ratio);
+    }
     const QImage& picture = form.stretchPicture ? stretched_ : background_;
     // Each rectangle of the region on its own: a paint of the clock and of the bottom labels
     // together would otherwise convert everything between them.

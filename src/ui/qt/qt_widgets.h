@@ -3,6 +3,7 @@
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QTimer>
@@ -71,7 +72,8 @@ private:
     // the screen's format would hold four. Only the painted part is converted.
     QImage background_;
     bool backgroundLoaded_ = false;
-    QImage stretched_;  // the background at the window's size
+    qreal backgroundRatio_ = 0;  // the device pixel ratio the background's drawing was chosen for
+    QImage stretched_;           // the background at the window's size, in device pixels
     ConvertedParts converted_;
     float tpp_;
 };
@@ -148,6 +150,10 @@ private:
 };
 
 QFont ToQFont(const Font& f);
-QPixmap LoadPicture(const std::string& name);
+// The drawing of a picture for a device pixel ratio (ui/picture_scale.h), marked with its own
+// ratio so that Qt draws it at the picture's design size.
+QPixmap LoadPicture(const std::string& name, qreal devicePixelRatio);
+// A picture as an icon: every drawing of it, for Qt to pick the size the system asks for.
+QIcon IconOf(const std::string& name);
 
 }  // namespace ui::qt
