@@ -18,7 +18,7 @@ exec xvfb-run -a -s "-screen 0 3840x2160x24" bash "$root/scripts/wine_session.sh
   for dpi in 96 120 144 192; do
     echo "== at $dpi DPI"
     wine reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null || rc=1
-    out="$(TAV_EXPECT_DPI=$dpi wine "$1" --gtest_filter="Win32Dpi.*" 2>&1)" || rc=1
+    out="$(TAV_EXPECT_DPI=$dpi wine "$1" --gtest_filter="Win32Dpi*" 2>&1)" || rc=1
     echo "$out"
     grep -q "^\[  PASSED  \] [0-9]* test" <<<"$out" || rc=1
   done

@@ -34,13 +34,24 @@ protected:
     ui::qt::QtHost host;
     ui::Application application{host};
 
+    // Forms realised without their Load are not destroyed with the application (only loaded
+    // ones are): their windows, whose timers would tick into the freed forms, go here.
+    ~QtScale() override {
+        for (ui::Form* f : realized_) host.destroy(*f);
+    }
+    void realize(ui::Form& f) {
+        host.realize(f);
+        realized_.push_back(&f);
+    }
+    std::vector<ui::Form*> realized_;
+
     // The program's windows, realised as the program realises them (without their Load, which
     // starts the services they show).
     std::vector<ui::Form*> programWindows() {
         std::vector<ui::Form*> forms{&application.form<app::frmSysTray>(), &application.form<mEmail::frmEmail>(),
                                      &application.form<app::frmTools>(), &application.form<visits::frmAppt>(),
                                      &application.form<visits::frmPref>()};
-        for (ui::Form* f : forms) host.realize(*f);
+        for (ui::Form* f : forms) realize(*f);
         return forms;
     }
     static QWidget* widgetOf(const ui::Form& f) { return static_cast<QWidget*>(f.hostData); }
@@ -53,7 +64,7 @@ TEST_F(QtScale, TheScreenHasTheRatioTheTestAskedFor) {
     const char* expected = std::getenv("TAV_EXPECT_SCALE");
     if (!expected) GTEST_SKIP() << "run by scripts/qt_scale_tests.sh, which scales the screen";
     ui::Form& f = application.form<visits::frmPref>();
-    host.realize(f);
+    realize(f);
     EXPECT_DOUBLE_EQ(widgetOf(f)->devicePixelRatioF(), std::atof(expected));
     // Laid out as at 1: twips per unit as at 96 DPI, whatever the scale.
     EXPECT_FLOAT_EQ(host.twipsPerPixelX(), 15.0f);

@@ -40,13 +40,24 @@ protected:
     ui::win32::Win32Host host{GetModuleHandleW(nullptr)};
     ui::Application application{host};
 
+    // Forms realised without their Load are not destroyed with the application (only loaded
+    // ones are): their windows, whose timers would tick into the freed forms, go here.
+    ~Win32Dpi() override {
+        for (ui::Form* f : realized_) host.destroy(*f);
+    }
+    void realize(ui::Form& f) {
+        host.realize(f);
+        realized_.push_back(&f);
+    }
+    std::vector<ui::Form*> realized_;
+
     // The program's windows, realised as the program realises them (without their Load, which
     // starts the services they show).
     std::vector<ui::Form*> programWindows() {
         std::vector<ui::Form*> forms{&application.form<app::frmSysTray>(), &application.form<mEmail::frmEmail>(),
                                      &application.form<app::frmTools>(), &application.form<visits::frmAppt>(),
                                      &application.form<visits::frmPref>()};
-        for (ui::Form* f : forms) host.realize(*f);
+        for (ui::Form* f : forms) realize(*f);
         return forms;
     }
     static FormWindow& windowOf(const ui::Form& f) { return *static_cast<FormWindow*>(f.hostData); }
@@ -76,9 +87,33 @@ TEST_F(Win32Dpi, TheSessionHasTheDpiTheTestAskedFor) {
     if (!expected) GTEST_SKIP() << "run by scripts/wine_dpi_tests.sh, which sets the session's DPI";
     EXPECT_EQ(ui::win32::SystemDpi(), std::atoi(expected));
     ui::Form& f = application.form<visits::frmPref>();
-    host.realize(f);
+    realize(f);
     EXPECT_EQ(windowOf(f).dpi, std::atoi(expected));
     EXPECT_FLOAT_EQ(host.twipsPerPixelX(), 1440.0f / static_cast<float>(std::atoi(expected)));
+}
+
+// What Windows reads from the program file before it starts it: the manifest that makes each
+// window draw at its monitor's DPI, and the icon at every size a scaled desktop asks for.
+TEST(Win32DpiProgramFile, DeclaresPerMonitorAwarenessAndCarriesEveryIconSize) {
+    HMODULE program = LoadLibraryExW(L"TAVDashboard.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(program, nullptr) << "run in the build folder, beside TAVDashboard.exe";
+    HRSRC res = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));  // the process manifest
+    ASSERT_NE(res, nullptr);
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(program, res)));
+    const std::string manifest(bytes, SizeofResource(program, res));
+    EXPECT_NE(manifest.find(">PerMonitorV2"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find("SMI/2016/WindowsSettings"), std::string::npos) << manifest;
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos) << manifest;
+    // The icon group's sizes, as the shell picks among them.
+    HRSRC group = FindResourceW(program, L"TAV", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
+    ASSERT_NE(group, nullptr);
+    const auto* dir = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
+    const WORD count = *reinterpret_cast<const WORD*>(dir + 4);
+    std::vector<int> sizes;
+    for (WORD i = 0; i < count; ++i) sizes.push_back(dir[6 + 14 * i] ? dir[6 + 14 * i] : 256);
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 20, 24, 32, 40, 48, 64}));
+    FreeLibrary(program);
 }
 
 TEST_F(Win32Dpi, EveryWindowAndControlHasItsDesignSizeInTwipsAtTheDpi) {
@@ -219,7 +254,7 @@ TEST_F(Win32Dpi, BackgroundsAreTheDrawingMadeForTheScalePixelForPixel) {
 
 TEST_F(Win32Dpi, AChangeOfDpiLaysTheDashboardOutAgainAtTheSuggestedRectangle) {
     ui::Form& f = application.form<app::frmSysTray>();
-    host.realize(f);
+    realize(f);
     host.show(f);
     FormWindow& fw = windowOf(f);
     const int to = fw.dpi == 96 ? 144 : 96;

@@ -55,7 +55,7 @@ endfunction()
 tav_wine_gtest(windows_unit tav_unit_tests unit "*")
 # The batch file that waits two minutes for a program that never ends runs on its own.
 set(_waits_minutes "Win32UpdateBatch.LockedProgramIsKeptAndStartedAgain")
-tav_wine_gtest(windows_platform tav_windows_unit_tests "unit;host" "-${_waits_minutes}:Win32Dpi.*")
+tav_wine_gtest(windows_platform tav_windows_unit_tests "unit;host" "-${_waits_minutes}:Win32Dpi*")
 # The windows at 96, 120, 144 and 192 DPI, in a Wine prefix of their own whose DPI each run sets.
 add_test(NAME windows_dpi COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/wine_dpi_tests.sh $<TARGET_FILE:tav_windows_unit_tests>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
