@@ -1,10 +1,10 @@
 // The Qt widgets that stand for forms and for the controls that Qt has no widget for.
 #pragma once
 #include <QDateEdit>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>

@@ -7,7 +7,6 @@
 #pragma once
 #include <windows.h>
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
