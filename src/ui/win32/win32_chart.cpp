@@ -62,7 +62,7 @@ void DrawGrid(ChartWindow& cw, HDC target, int w, int h) {
     {
         Gdiplus::Graphics g(mem);
         g.Clear(Argb(chart::kBackground));
-        // Hairlines stay one pixel wide up to 150 %, then two.
+        // Hairlines are one pixel wide below 150 %, two from 150 % on.
         const float hairline = std::round(cw.scale());
         Gdiplus::Pen grid(Argb(chart::kGridLine), hairline);
         for (int i = 0; i <= chart::kRows; ++i) g.DrawLine(&grid, plot.left, chart::RowY(plot, i), plot.right, chart::RowY(plot, i));
