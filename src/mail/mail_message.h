@@ -10,8 +10,9 @@ namespace mEmail {
 // Whether a typed address is a plain e-mail address, the common form of RFC 5321's mailbox
 // without its rarely used ones: a dot-atom before the @, a host name of two or more labels
 // after it, ASCII only, at most 64 + 1 + 253 characters. Only such an address stands in the
-// From header and in MAIL FROM: anything else (<, >, blanks, commas, quotes, control characters) could add parameters to an
-// SMTP command, end a header line, or make a From with another address in it.
+// From header and in MAIL FROM: anything else (<, >, blanks, commas, quotes, control
+// characters) could add parameters to an SMTP command, end a header line, or make a From with
+// another address in it.
 bool IsPlainAddress(const std::string& address);
 
 struct Message {

@@ -103,7 +103,9 @@ TEST_F(QtScale, NoCaptionIsCut) {
             const QFontMetrics metrics = cw->fontMetrics();
             if (auto* label = dynamic_cast<ui::qt::CaptionLabel*>(cw)) {
                 if (label->wordWrap()) {
-                    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << what;
+                    // A wrapped caption grows downwards: its lines end inside its window or frame.
+                    EXPECT_LE(label->y() + label->heightForWidth(label->width()), label->parentWidget()->height())
+                        << what;
                 } else {
                     EXPECT_LE(label->captionAdvance(), label->width()) << what;
                     EXPECT_LE(metrics.height(), label->height()) << what;

@@ -40,14 +40,21 @@ namespace {
 
 QString ResourceOf(const std::string& file) { return ":/assets/" + QString::fromStdString(file); }
 
+// The drawing of a picture for a device pixel ratio as a QPixmap or QImage, marked with its own
+// ratio; the 1x picture where there is no other drawing.
+template <class Picture>
+Picture LoadDrawing(const std::string& name, qreal devicePixelRatio) {
+    const PictureDrawing drawing = PictureForScale(name, devicePixelRatio);
+    Picture picture(ResourceOf(drawing.file));
+    if (picture.isNull()) return Picture(ResourceOf(name));
+    picture.setDevicePixelRatio(drawing.scale);
+    return picture;
+}
+
 }  // namespace
 
 QPixmap LoadPicture(const std::string& name, qreal devicePixelRatio) {
-    const PictureDrawing drawing = PictureForScale(name, devicePixelRatio);
-    QPixmap picture(ResourceOf(drawing.file));
-    if (picture.isNull()) return QPixmap(ResourceOf(name));
-    picture.setDevicePixelRatio(drawing.scale);
-    return picture;
+    return LoadDrawing<QPixmap>(name, devicePixelRatio);
 }
 
 QIcon IconOf(const std::string& name) {
@@ -83,14 +90,8 @@ void FormWindow::paintEvent(QPaintEvent* e) {
     if (!backgroundLoaded_ || ratio != backgroundRatio_) {
         backgroundLoaded_ = true;
         backgroundRatio_ = ratio;
-        background_ = QImage();
+        background_ = form.picture.empty() ? QImage() : LoadDrawing<QImage>(form.picture, ratio);
         stretched_ = QImage();
-        if (!form.picture.empty()) {
-            const PictureDrawing drawing = PictureForScale(form.picture, ratio);
-            background_ = QImage(ResourceOf(drawing.file));
-            if (background_.isNull()) background_ = QImage(ResourceOf(form.picture));
-            else background_.setDevicePixelRatio(drawing.scale);
-        }
     }
     if (background_.isNull()) return;
     QPainter p(this);
