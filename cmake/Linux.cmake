@@ -21,7 +21,7 @@ add_library(tav_platform_linux STATIC
 target_link_libraries(tav_platform_linux PUBLIC tav_core Qt6::Core tav_curl OpenSSL::Crypto)
 
 add_library(tav_qt_host STATIC src/ui/qt/qt_host.cpp src/ui/qt/qt_widgets.cpp src/ui/qt/caption_label.cpp src/ui/qt/key_relay.cpp
-            src/ui/qt/converted_parts.cpp src/ui/qt/polyline_pieces.cpp)
+            src/ui/qt/converted_parts.cpp src/ui/qt/chart_line.cpp)
 target_link_libraries(tav_qt_host PUBLIC tav_core Qt6::Widgets)
 
 # The program's code without the store's constants, which each executable adds.

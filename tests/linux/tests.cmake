@@ -26,7 +26,7 @@ add_test(NAME linux_platform COMMAND tav_linux_unit_tests)
 set_tests_properties(linux_platform PROPERTIES LABELS unit)
 
 # Unit tests of the Qt host, on Qt's offscreen platform.
-add_executable(tav_qt_host_tests linux/qt_host_test.cpp linux/polyline_pieces_test.cpp
+add_executable(tav_qt_host_tests linux/qt_host_test.cpp linux/chart_line_test.cpp
                linux/caption_label_test.cpp linux/qt_scale_test.cpp ${PROJECT_SOURCE_DIR}/assets/assets.qrc)
 target_link_libraries(tav_qt_host_tests PRIVATE tav_store tav_qt_host tav_test_support GTest::gtest_main)
 add_test(NAME qt_host COMMAND tav_qt_host_tests)

@@ -11,7 +11,7 @@
 
 #include "ui/application.h"
 #include "ui/picture_scale.h"
-#include "ui/qt/polyline_pieces.h"
+#include "ui/qt/chart_line.h"
 
 namespace ui::qt {
 
@@ -312,7 +312,7 @@ void ChartWidget::paintEvent(QPaintEvent* e) {
     QRect line;
     for (const QPolygonF& run : runs()) {
         if (run.size() == 1) p.drawEllipse(run.front(), chart::kDotRadius, chart::kDotRadius);
-        else DrawPolylineInPieces(p, run, size(), e->rect());
+        else DrawChartLine(p, run, e->rect());
         line |= PolylineBounds(run, chart::kPenWidth, chart::kDotRadius);
     }
     // On screen now: the line inside the part just painted, and outside it whatever an earlier

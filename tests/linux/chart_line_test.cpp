@@ -1,15 +1,17 @@
-// A line drawn in pieces must give the very pixels of the line drawn in one call.
+// The chart's line: drawn as separate segments it keeps the polyline's shape, a paint of a
+// part gives the very pixels of the whole line there, and its region holds all of its pixels.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
 
 #include "qt_application.h"
-#include "ui/qt/polyline_pieces.h"
+#include "ui/qt/chart_line.h"
 
 namespace {
 
@@ -68,8 +70,8 @@ std::vector<Case> Cases() {
         {"one spike", kChart, 2, [](int i) { return i == 31 ? 1.0 : 0.02; }},
         {"points closer than the pen's reach", QSize(120, 129), 2, [](int i) { return Noise(i, 3, 1.0); }},
         {"a wide pen", kChart, 7, [](int i) { return Noise(i, 4, 1.0); }},
-        {"fewer points than two pieces", kChart, 2, [](int i) { return Noise(i, 5, 1.0); }, 8},
-        {"just enough points for two pieces", kChart, 2, [](int i) { return Noise(i, 6, 1.0); }, 9},
+        {"a few points", kChart, 2, [](int i) { return Noise(i, 5, 1.0); }, 8},
+        {"two points", kChart, 2, [](int i) { return Noise(i, 6, 1.0); }, 2},
         {"points on whole pixel columns", QSize(95, 129), 2, [](int i) { return Noise(i, 7, 1.0); }, 55},
         {"inside a clip of the caller's", kChart, 2, [](int i) { return Noise(i, 8, 1.0); }, 60, QRect(100, 20, 333, 90)},
         {"a paint of a few columns", kChart, 2, [](int i) { return Noise(i, 9, 1.0); }, 60, {}, QRect(301, 0, 37, 129)},
@@ -85,29 +87,68 @@ std::vector<Case> Cases() {
     };
 }
 
-TEST(PolylinePieces, DrawTheSamePixelsAsOneLine) {
+int Differing(const QImage& a, const QImage& b, QPoint* first) {
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y) && differing++ == 0) *first = QPoint(x, y);
+        }
+    }
+    return differing;
+}
+
+// A paint of part of the chart draws only the segments that reach into it, with the pixels the
+// whole line has there.
+TEST(ChartLine, APaintOfAPartShowsTheWholeLinesPixels) {
     MakeApplication();
     for (const Case& c : Cases()) {
-        const QImage whole = Draw(c, [](QPainter& p, const QPolygonF& pts) { p.drawPolyline(pts); });
-        const QImage pieces = Draw(c, [&c](QPainter& p, const QPolygonF& pts) {
-            ui::qt::DrawPolylineInPieces(p, pts, c.size, Exposed(c));
+        const QImage whole = Draw(c, [&c](QPainter& p, const QPolygonF& pts) {
+            ui::qt::DrawChartLine(p, pts, QRect(QPoint(0, 0), c.size));
         });
-        int differing = 0;
+        const QImage part = Draw(c, [&c](QPainter& p, const QPolygonF& pts) { ui::qt::DrawChartLine(p, pts, Exposed(c)); });
         QPoint first(-1, -1);
-        for (int y = 0; y < whole.height(); ++y) {
-            for (int x = 0; x < whole.width(); ++x) {
-                if (whole.pixel(x, y) != pieces.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
-            }
-        }
-        EXPECT_EQ(differing, 0) << c.name << ": first at " << first.x() << "," << first.y();
+        EXPECT_EQ(Differing(whole, part, &first), 0) << c.name << ": first at " << first.x() << "," << first.y();
         // The line was drawn at all (a fixture that draws nothing would pass the comparison), or
         // it does not reach into the exposed part, as the fixture means.
         EXPECT_EQ(whole != Draw(c, [](QPainter&, const QPolygonF&) {}), c.drawsInside) << c.name;
     }
 }
 
+// The segments keep the shape of the polyline of the same points and pen. Along a segment the
+// two differ only as two rasterisers antialias an edge, by a fraction of the line's contrast;
+// around a point, where the polyline joins two segments and the lines overlap their caps, by
+// more. A segment missing, misplaced or drawn with another width differs by the whole contrast.
+TEST(ChartLine, HasThePolylinesShape) {
+    MakeApplication();
+    const int contrast = 250 - 40;  // the fixture's background against its pen, in red
+    for (Case c : Cases()) {
+        c.exposed = {};
+        c.userClip = {};
+        const QImage polyline = Draw(c, [](QPainter& p, const QPolygonF& pts) { p.drawPolyline(pts); });
+        const QImage lines = Draw(c, [&c](QPainter& p, const QPolygonF& pts) {
+            ui::qt::DrawChartLine(p, pts, QRect(QPoint(0, 0), c.size));
+        });
+        const QPolygonF pts = Points(c);
+        const qreal nearby = c.penWidth + 1.5;
+        int away = 0;
+        QPoint first(-1, -1);
+        for (int y = 0; y < lines.height(); ++y) {
+            for (int x = 0; x < lines.width(); ++x) {
+                const int difference = std::abs(qRed(lines.pixel(x, y)) - qRed(polyline.pixel(x, y)));
+                if (difference <= contrast / 3) continue;
+                const QPointF centre(x + 0.5, y + 0.5);
+                const bool atAPoint = std::any_of(pts.begin(), pts.end(), [&](const QPointF& pt) {
+                    return QLineF(pt, centre).length() <= nearby;
+                });
+                if (!atAPoint && away++ == 0) first = QPoint(x, y);
+            }
+        }
+        EXPECT_EQ(away, 0) << c.name << ": first at " << first.x() << "," << first.y();
+    }
+}
+
 // Every pixel that drawing the line (or a lone point's dot) changes lies in its region.
-TEST(PolylinePieces, RegionHoldsEveryPixelTheLineChanges) {
+TEST(ChartLine, RegionHoldsEveryPixelTheLineChanges) {
     MakeApplication();
     std::vector<Case> cases = Cases();
     cases.push_back({"a lone point", kChart, 2, [](int) { return 0.5; }, 1});
@@ -117,7 +158,7 @@ TEST(PolylinePieces, RegionHoldsEveryPixelTheLineChanges) {
         const auto draw = [&c](QPainter& p, const QPolygonF& pts) {
             p.setBrush(p.pen().color());
             if (pts.size() == 1) p.drawEllipse(pts.front(), 2, 2);
-            else p.drawPolyline(pts);
+            else ui::qt::DrawChartLine(p, pts, QRect(0, 0, p.device()->width(), p.device()->height()));
         };
         const QImage line = Draw(c, draw);
         const QImage background = Draw(c, [](QPainter&, const QPolygonF&) {});
