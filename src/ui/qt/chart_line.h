@@ -13,11 +13,13 @@ namespace ui::qt {
 // own line path. Measured on this machine (December 2026, Qt 6.4), a 60-point line of the
 // chart's 2-pixel pen over its 780 x 129 pixels: an idle minute 46 us as lines against 183 us as
 // a polyline drawn in clipped pieces and 692 us in one call; a busy minute 96 us against 656 us
-// and 2222 us. The square caps cover each joint as the polyline's bevel join does; only the
-// antialiased fringe pixels at a joint differ. Worth drawing as a polyline again if the stroker
-// of a later Qt costs about what its line path does.
-// Each segment's pixels depend on that segment alone, so a paint of part of the chart draws the
-// segments that reach into it and gives the very pixels of the whole line there.
+// and 2222 us. In make bench (5 interleaved rounds, one run) the shown dashboard measured 1.23 x
+// conky beside 1.65 x for the same run's build with the polyline. The square caps cover each
+// joint as the polyline's bevel join does; only the antialiased fringe pixels at a joint differ.
+// Worth drawing as a polyline again if the stroker of a later Qt costs about what its line path
+// does.
+// A pixel is changed only by the segments whose reach holds it, and a paint of part of the chart
+// draws every such segment, in order: it gives the very pixels of the whole line there.
 void DrawChartLine(QPainter& p, const QPolygonF& points, const QRect& exposed);
 
 // The rectangle of pixels that a line (DrawChartLine), or a dot (one point, drawn as a circle of
