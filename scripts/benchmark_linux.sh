@@ -12,6 +12,8 @@
 # Usage: scripts/benchmark_linux.sh [runs] [seconds] [starts]   (defaults: 5, 40, 10)
 # TAV_BENCH_EXE measures another build of the program; TAV_BENCH_BASELINE_EXE adds an earlier
 # build, shown and hidden, to every round, so that a change is measured beside its baseline.
+# TAV_BENCH_SETTLE sets the seconds each program runs before it is measured (default 5); 65
+# measures the dashboard with its chart full (one point a second, 60 points).
 # make bench installs conky and builds first.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -21,7 +23,7 @@ baseline="${TAV_BENCH_BASELINE_EXE:+$(realpath "$TAV_BENCH_BASELINE_EXE")}"
 runs="${1:-5}"
 seconds="${2:-40}"
 starts="${3:-10}"
-settle=5
+settle="${TAV_BENCH_SETTLE:-5}"
 
 if [ "${BENCH_INNER:-}" != 1 ]; then
   for f in "$exe" "$loopback" ${baseline:+"$baseline"}; do [ -x "$f" ] || { echo "not an executable: $f (make build)" >&2; exit 2; }; done
