@@ -1,6 +1,7 @@
 // A caption label must look exactly like a QLabel with the same caption, whether it draws the
 // caption itself or leaves it to QLabel, also after repainting only the part of a caption that
-// changed; and it must measure its caption as QFontMetrics does.
+// changed and once a caption that keeps changing is laid out from its characters; and it must
+// measure its caption as QFontMetrics does.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -170,6 +171,62 @@ TEST(CaptionLabel, ARepaintOfTheChangedPartLeavesTheWholeNewCaption) {
         EXPECT_EQ(label.text(), QString::fromUtf8(c.after));
         EXPECT_EQ(changed, whole) << c.before << " -> " << c.after;
         EXPECT_EQ(first == whole, std::string(c.before) == c.after) << c.before << " -> " << c.after;
+    }
+}
+
+// A caption that keeps changing (a reading) is laid out from its characters' layouts where that
+// gives the caption's own glyphs and positions, and whole where a pair kerns or joins: either
+// way every change shows what a QLabel with that caption shows, after a repaint of only the part
+// that changed. The sequences are the dashboard's readings; the last ones hold pairs that the
+// stand-in fonts kern ("AV", "Te", "Wa") or join ("fi"), digits that a font may kern ("11"), and
+// a character outside ASCII.
+TEST(CaptionLabel, AChangingCaptionLooksLikeAQLabelAfterEveryChange) {
+    MakeApplication();
+    struct Sequence {
+        QFont font;
+        Qt::Alignment align;
+        std::vector<const char*> captions;
+    };
+    const QFont arial = Font("Arial", 9.75, true), calibri = Font("Calibri", 12, false);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
+    const Sequence sequences[] = {
+        {arial, left,
+         {"Uptime = 0 D, 1 H, 23 M, 57 S", "Uptime = 0 D, 1 H, 23 M, 58 S", "Uptime = 0 D, 1 H, 23 M, 59 S",
+          "Uptime = 0 D, 1 H, 24 M, 0 S", "Uptime = 0 D, 1 H, 24 M, 1 S", "Uptime = 0 D, 1 H, 24 M, 11 S"}},
+        {arial, left,
+         {"Current CPU Usage:  ", "Current CPU Usage:  3.25%", "Current CPU Usage:  10.00%",
+          "Current CPU Usage:  .47%", "Current CPU Usage:  100%", "Current CPU Usage:  11.11%"}},
+        {arial, left,
+         {"AVG CPU Usage (Last 1 secs):  %", "AVG CPU Usage (Last 2 secs):  12.35%",
+          "AVG CPU Usage (Last 60 secs):  2.47%", "AVG CPU Usage (Last 60 secs):  2.48%"}},
+        {calibri, Qt::AlignHCenter | Qt::AlignTop, {"12:00 PM", "12:01 PM", "11:59 AM", "1:11 AM"}},
+        {calibri, Qt::AlignRight | Qt::AlignTop, {"41 Days", "42 Days", "43 Days", "111 Days"}},
+        {calibri, left, {"AVATAR 1", "AVATAR 2", "Te Wa 3", "Te Wa 4", "fi fl 5", "fi fl 6", "Jörg 7", "Jörg 8"}},
+    };
+    for (const Sequence& s : sequences) {
+        QWidget window;
+        window.setGeometry(0, 0, 340, 60);
+        window.setAutoFillBackground(true);
+        QPalette ground = window.palette();
+        ground.setColor(QPalette::Window, QColor(214, 226, 240));
+        window.setPalette(ground);
+        ui::qt::CaptionLabel label(&window);
+        QLabel plain(&window);
+        for (QLabel* l : {static_cast<QLabel*>(&label), &plain}) {
+            l->setTextFormat(Qt::PlainText);
+            l->setFont(s.font);
+            l->setAlignment(s.align);
+        }
+        label.setGeometry(7, 5, 320, 24);
+        plain.setGeometry(7, 31, 320, 24);
+        window.show();
+        for (const char* caption : s.captions) {
+            label.setCaption(QString::fromUtf8(caption));
+            plain.setText(QString::fromUtf8(caption));
+            const QImage shown = OnScreen(window);
+            EXPECT_EQ(shown.copy(7, 5, 320, 24), shown.copy(7, 31, 320, 24)) << caption;
+            EXPECT_EQ(label.captionAdvance(), QFontMetrics(s.font).horizontalAdvance(label.text())) << caption;
+        }
     }
 }
 
