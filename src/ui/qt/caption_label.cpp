@@ -118,6 +118,7 @@ const CaptionLabel::Character& CaptionLabel::character(QChar c) {
     if (run->rawFont() != glyphs_.rawFont()) return ch;
     ch.glyph = run->glyphIndexes().front();
     ch.offset = run->positions().front();
+    ch.ink = run->rawFont().boundingRect(ch.glyph);
     ch.advance = one.lineAt(0).horizontalAdvance();
     ch.usable = true;
     return ch;
@@ -199,8 +200,6 @@ void CaptionLabel::forgetCharacters() {
     readingPairsJudged_ = false;
     xs_.clear();
     composedText_.clear();
-    const QFontMetricsF metrics(font());
-    inkReach_ = std::max<qreal>({0, -metrics.minLeftBearing(), -metrics.minRightBearing()});
 }
 
 const QTextLayout& CaptionLabel::layout() {
@@ -260,15 +259,18 @@ void CaptionLabel::paintEvent(QPaintEvent* e) {
     // Only the glyphs whose ink may reach into the part to paint, each where the caption's own
     // layout would place it, in one run.
     const QRect exposed = e->rect();
-    const qreal reach = inkReach_ + 2;
     QList<quint32> glyphs;
     QList<QPointF> positions;
     bool clip = false;
     for (size_t i = 0; i + 1 < xs_.size(); ++i) {
-        const qreal left = r.x() + x + xs_[i], right = r.x() + x + xs_[i + 1];
-        if (right + reach < exposed.left() || left - reach > exposed.right() + 1) continue;
-        clip = clip || left - reach < r.left() || right + reach > r.right() + 1;
         const Character& ch = character(composedText_[static_cast<qsizetype>(i)]);
+        if (ch.ink.isEmpty()) continue;  // a blank
+        // The glyph's ink, and around it a pixel that hinting may move it by and one of
+        // antialiasing.
+        const qreal origin = r.x() + x + xs_[i] + ch.offset.x();
+        const qreal left = origin + ch.ink.left() - 2, right = origin + ch.ink.right() + 2;
+        if (right < exposed.left() || left > exposed.right() + 1) continue;
+        clip = clip || left < r.left() || right > r.right() + 1;
         glyphs.append(ch.glyph);
         positions.append(ch.offset + QPointF(xs_[i], 0));
     }

@@ -60,6 +60,7 @@ private:
     struct Character {
         quint32 glyph = 0;
         QPointF offset;  // of the glyph in a line of its own
+        QRectF ink;      // the glyph's ink around its origin
         qreal advance = 0;
         bool usable = false;  // in the label's font, one glyph
     };
@@ -84,7 +85,6 @@ private:
     std::map<std::pair<char16_t, char16_t>, std::optional<qreal>> pairs_;
     QString composedText_;                    // the caption xs_ belongs to
     std::vector<qreal> xs_;                   // where each character begins, then the end
-    qreal inkReach_ = 0;                      // how far a glyph's ink may reach past its advance
 };
 
 }  // namespace ui::qt
