@@ -178,8 +178,8 @@ TEST(CaptionLabel, ARepaintOfTheChangedPartLeavesTheWholeNewCaption) {
 // gives the caption's own glyphs and positions, and whole where a pair kerns or joins: either
 // way every change shows what a QLabel with that caption shows, after a repaint of only the part
 // that changed. The sequences are the dashboard's readings; the last ones hold pairs that the
-// stand-in fonts kern ("AV", "Te", "Wa") or join ("fi"), digits that a font may kern ("11"), and
-// a character outside ASCII.
+// stand-in fonts kern ("AV", "Te", "Wa") or join ("fi"), digits that a font may kern ("11"), a
+// character outside ASCII, an underlined font and one with letter spacing.
 TEST(CaptionLabel, AChangingCaptionLooksLikeAQLabelAfterEveryChange) {
     MakeApplication();
     struct Sequence {
@@ -188,6 +188,9 @@ TEST(CaptionLabel, AChangingCaptionLooksLikeAQLabelAfterEveryChange) {
         std::vector<const char*> captions;
     };
     const QFont arial = Font("Arial", 9.75, true), calibri = Font("Calibri", 12, false);
+    QFont underlined = arial, spaced = calibri;
+    underlined.setUnderline(true);
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignTop;
     const Sequence sequences[] = {
         {arial, left,
@@ -202,6 +205,8 @@ TEST(CaptionLabel, AChangingCaptionLooksLikeAQLabelAfterEveryChange) {
         {calibri, Qt::AlignHCenter | Qt::AlignTop, {"12:00 PM", "12:01 PM", "11:59 AM", "1:11 AM"}},
         {calibri, Qt::AlignRight | Qt::AlignTop, {"41 Days", "42 Days", "43 Days", "111 Days"}},
         {calibri, left, {"AVATAR 1", "AVATAR 2", "Te Wa 3", "Te Wa 4", "fi fl 5", "fi fl 6", "Jörg 7", "Jörg 8"}},
+        {underlined, left, {"Uptime = 0 D, 1 H, 23 M, 57 S", "Uptime = 0 D, 1 H, 23 M, 58 S"}},
+        {spaced, left, {"Current CPU Usage:  3.25%", "Current CPU Usage:  3.26%", "Current CPU Usage:  3.27%"}},
     };
     for (const Sequence& s : sequences) {
         QWidget window;

@@ -150,6 +150,12 @@ bool CaptionLabel::compose() {
     xs_.clear();
     composedText_.clear();
     if (t.isEmpty() || !drawsItself()) return false;
+    // Lines drawn along the text, spacing and capitals are the text engine's to apply.
+    const QFont f = font();
+    if (f.underline() || f.overline() || f.strikeOut() || f.letterSpacing() != 0 || f.wordSpacing() != 0 ||
+        f.capitalization() != QFont::MixedCase) {
+        return false;
+    }
     if (!readingPairsJudged_) {
         // Every pair of the characters that readings change (digits and their signs) is judged
         // at once, from one line that holds them all.
