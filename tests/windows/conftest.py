@@ -197,7 +197,10 @@ class Program(Driver):
                                   text=True).stdout
         at = dict(line.split("=", 1) for line in geometry.split())
         click(int(at["X"]) + int(at["WIDTH"]) // 2, int(at["Y"]) + 8)
-        time.sleep(0.3)
+        # The keys go where the X focus is: wait until Wine has given it to the window.
+        focused = wait_for(lambda: subprocess.run(["xdotool", "getwindowfocus"], capture_output=True,
+                                                  text=True).stdout.strip() == found[0], 10)
+        assert focused, f"the window {title!r} did not take the keyboard focus"
 
     @staticmethod
     def message_box_shown(title="TAVDashboard"):
