@@ -174,12 +174,13 @@ TEST(CaptionLabel, ARepaintOfTheChangedPartLeavesTheWholeNewCaption) {
     }
 }
 
-// A caption that keeps changing (a reading) is laid out from its characters' layouts where that
-// gives the caption's own glyphs and positions, and whole where a pair kerns or joins: either
-// way every change shows what a QLabel with that caption shows, after a repaint of only the part
-// that changed. The sequences are the dashboard's readings; the last ones hold pairs that the
-// stand-in fonts kern ("AV", "Te", "Wa") or join ("fi"), digits that a font may kern ("11"), a
-// character outside ASCII, an underlined font and one with letter spacing.
+// A caption that keeps changing (a reading) is laid out from its characters' glyphs and its pairs'
+// kerning where that gives the caption's own glyphs and positions, and whole where a pair joins
+// or the font draws lines or spacing along the text: either way every change shows what a QLabel
+// with that caption shows, after a repaint of only the part that changed. The sequences are the
+// dashboard's readings; the last ones hold pairs that the stand-in fonts kern ("AV", "Te", "Wa")
+// or join ("fi"), digits that a font may kern ("11"), a character outside ASCII, an underlined
+// font and one with letter spacing.
 TEST(CaptionLabel, AChangingCaptionLooksLikeAQLabelAfterEveryChange) {
     MakeApplication();
     struct Sequence {

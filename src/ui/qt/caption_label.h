@@ -26,7 +26,8 @@ public:
     // last few characters, not the whole label and the background beneath it.
     void setCaption(const QString& caption);
 
-    // The caption's width as QFontMetrics::horizontalAdvance gives it, from the kept layout.
+    // The caption's width as QFontMetrics::horizontalAdvance gives it, from the kept layout or
+    // the caption's characters.
     int captionAdvance();
 
 protected:
