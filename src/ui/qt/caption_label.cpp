@@ -68,9 +68,13 @@ void CaptionLabel::setCaption(const QString& caption) {
     if (left < width()) update(QRect(left, 0, width() - left, height()));
 }
 
-qreal CaptionLabel::xAt(int index) {
+bool CaptionLabel::composed() {
     // The second change on marks a caption that changes: from then on it is composed.
-    if (captionChanges_ >= 2 && compose()) return xs_[static_cast<size_t>(index)];
+    return captionChanges_ >= 2 && compose();
+}
+
+qreal CaptionLabel::xAt(int index) {
+    if (composed()) return xs_[static_cast<size_t>(index)];
     return layout().lineAt(0).cursorToX(index);
 }
 
@@ -220,7 +224,7 @@ const QTextLayout& CaptionLabel::layout() {
 int CaptionLabel::captionAdvance() {
     if (text().isEmpty()) return 0;
     if (!OnePlainLine(text())) return fontMetrics().horizontalAdvance(text());
-    if (captionChanges_ >= 2 && compose()) return qRound(xs_.back());
+    if (composed()) return qRound(xs_.back());
     const QTextLayout& l = layout();
     return l.lineCount() > 0 ? qRound(l.lineAt(0).horizontalAdvance()) : 0;
 }
@@ -240,10 +244,10 @@ void CaptionLabel::paintEvent(QPaintEvent* e) {
         QLabel::paintEvent(e);
         return;
     }
-    const bool composed = captionChanges_ >= 2 && compose();
-    const QTextLayout& l = layout_;
-    if (!composed && layout().lineCount() == 0) return;
-    const qreal advance = composed ? xs_.back() : l.lineAt(0).horizontalAdvance();
+    const bool fromCharacters = composed();
+    const QTextLayout* l = fromCharacters ? nullptr : &layout();
+    if (l && l->lineCount() == 0) return;
+    const qreal advance = l ? l->lineAt(0).horizontalAdvance() : xs_.back();
     const QRect r = rect();
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
     qreal x = 0;
@@ -254,8 +258,8 @@ void CaptionLabel::paintEvent(QPaintEvent* e) {
     opt.initFrom(this);
     QPainter p(this);
     p.setPen(QPen(opt.palette.brush(foregroundRole()), 0));
-    if (!composed) {
-        const QTextLine line = l.lineAt(0);
+    if (l) {
+        const QTextLine line = l->lineAt(0);
         if (!QRectF(r).contains(QRectF(r.x() + x, r.y(), line.naturalTextWidth(), line.height()))) {
             p.setClipRect(r, Qt::IntersectClip);
         }

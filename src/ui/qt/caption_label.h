@@ -72,6 +72,8 @@ private:
     void judgePairs(const QString& text, const QTextLayout& whole);
     // Lays the caption out from its characters, if it may be; false if not.
     bool compose();
+    // Whether the caption, one that keeps changing, is laid out from its characters.
+    bool composed();
     void forgetCharacters();
 
     QTextLayout layout_;
